@@ -1,0 +1,49 @@
+// The console services the viewer's logic uses: BIOS-style video, key wait and DOS-style files.
+#pragma once
+
+#include <cstdint>
+
+namespace selfdoc {
+
+// A key as the keyboard service delivers it: character code and scan code.
+struct Key {
+    uint8_t character;
+    uint8_t scan;
+};
+
+struct Position {
+    uint8_t row;
+    uint8_t column;
+};
+
+inline constexpr uint8_t screenRows = 25;
+inline constexpr uint8_t screenColumns = 80;
+
+// Everything the viewer asks of its platform. The Unix build implements it over a
+// video buffer presented on a terminal; tests over the same buffer and a key script.
+class Console {
+public:
+    virtual void setCursor(uint8_t row, uint8_t column) = 0;
+    virtual Position getCursor() const = 0;
+    // Writes character with attribute into count cells from the cursor on; the cursor stays.
+    virtual void writeCell(uint8_t character, uint8_t attribute, uint16_t count) = 0;
+    // Writes at the cursor keeping the cell's attribute and moves right; CR goes to column 0.
+    virtual void teletype(uint8_t character) = 0;
+    // lines = 0 clears the window; otherwise moves its rows and clears the opened ones.
+    virtual void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) = 0;
+    virtual void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) = 0;
+    // Writes text up to, not including, the first '$' by teletype; LF moves one row down.
+    virtual void printString(const char* text) = 0;
+    virtual Key waitKey() = 0;
+
+    // File handles are non-negative; -1 means the operation failed.
+    virtual int16_t createFile(const char* name) = 0;
+    virtual int16_t openFile(const char* name) = 0;
+    virtual void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) = 0;
+    virtual void closeFile(int16_t handle) = 0;
+
+protected:
+    ~Console() = default;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,12 @@
+// Code page 437: the glyph of every byte, as the screen shows it and the pack tool reads it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace selfdoc {
+
+// The graphic mapping: control bytes 01h-1Fh and 7Fh are glyphs too; 00h is U+0000 (a blank).
+extern const std::array<char32_t, 256> cp437ToUnicode;
+
+}  // namespace selfdoc

@@ -1,0 +1,58 @@
+// Read access to the document image in the data space, and its validation.
+#include "document/document_image.h"
+
+namespace selfdoc {
+
+namespace {
+
+// A line is its content, free of CR and LF, followed by CR LF.
+ImageProblem checkLine(const DocumentImage& image, uint32_t start, uint32_t end) {
+    if (end < start + 2) return ImageProblem::entriesOutOfOrder;
+    if (image.byteAt(uint16_t(end - 2)) != CR || image.byteAt(uint16_t(end - 1)) != LF)
+        return ImageProblem::lineWithoutCrLf;
+    for (uint32_t a = start; a < end - 2; ++a) {
+        const uint8_t b = image.byteAt(uint16_t(a));
+        if (b == CR || b == LF) return ImageProblem::strayLineBreak;
+    }
+    return ImageProblem::none;
+}
+
+}  // namespace
+
+ImageProblem validateImage(const DocumentImage& image) {
+    if (image.byteAt(versionAddress) != imageFormatVersion) return ImageProblem::noDocument;
+    const int16_t lineCount = image.lineCount();
+    if (lineCount < 1) return lineCount == 0 ? ImageProblem::noDocument : ImageProblem::badLineCount;
+
+    const uint32_t textEnd = uint32_t(textAddress) + image.textLength();
+    if (textEnd > dataSpaceSize) return ImageProblem::textTooLong;
+    const uint32_t table = image.tableAddress();
+    if (table < textEnd || table + 2u * uint32_t(lineCount) > dataSpaceSize)
+        return ImageProblem::tableOutsideSpace;
+
+    if (image.lineStart(0) != textAddress) return ImageProblem::badFirstEntry;
+    if (image.lineStart(int16_t(lineCount - 1)) != textEnd) return ImageProblem::badLastEntry;
+    for (int16_t i = 0; i + 1 < lineCount; ++i) {
+        const ImageProblem problem = checkLine(image, image.lineStart(i), image.lineStart(int16_t(i + 1)));
+        if (problem != ImageProblem::none) return problem;
+    }
+    return ImageProblem::none;
+}
+
+const char* describeImageProblem(ImageProblem problem) {
+    switch (problem) {
+    case ImageProblem::none: return "the image is sound";
+    case ImageProblem::noDocument: return "this viewer carries no document (make one with selfdoc-pack)";
+    case ImageProblem::textTooLong: return "the text runs past the end of the data space";
+    case ImageProblem::badLineCount: return "the line count is negative";
+    case ImageProblem::tableOutsideSpace: return "the line table lies outside the data space or over the text";
+    case ImageProblem::badFirstEntry: return "the line table does not start at the text";
+    case ImageProblem::badLastEntry: return "the line table does not end at the end of the text";
+    case ImageProblem::entriesOutOfOrder: return "the line table's entries are out of order";
+    case ImageProblem::lineWithoutCrLf: return "a line does not end with CR LF";
+    case ImageProblem::strayLineBreak: return "a line holds a CR or LF before its end";
+    }
+    return "the image is damaged";
+}
+
+}  // namespace selfdoc

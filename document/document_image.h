@@ -1,0 +1,53 @@
+// Read access to the document image in the data space, and its validation.
+#pragma once
+
+#include <cstdint>
+
+#include "document/image_format.h"
+
+namespace selfdoc {
+
+inline constexpr uint8_t CR = 0x0D;
+inline constexpr uint8_t LF = 0x0A;
+
+class DocumentImage {
+public:
+    // space holds dataSpaceSize bytes; every address below is taken within it.
+    explicit DocumentImage(const uint8_t* space) : space_(space) {}
+
+    uint8_t byteAt(uint16_t address) const { return space_[address]; }
+    uint16_t wordAt(uint16_t address) const {
+        return uint16_t(space_[address] | space_[uint16_t(address + 1)] << 8);
+    }
+
+    uint8_t titleByte(uint8_t k) const { return byteAt(uint16_t(titleAddress + k)); }
+    uint16_t textLength() const { return wordAt(textLengthAddress); }
+    int16_t lineCount() const { return int16_t(wordAt(lineCountAddress)); }
+    uint16_t tableAddress() const { return wordAt(tableAddressAddress); }
+    // Address of line i's first byte; i = lineCount - 1 gives the end of the text.
+    uint16_t lineStart(int16_t i) const { return wordAt(uint16_t(tableAddress() + 2 * i)); }
+    const uint8_t* text() const { return space_ + textAddress; }
+    const uint8_t* space() const { return space_; }
+
+private:
+    const uint8_t* space_;
+};
+
+enum class ImageProblem : uint8_t {
+    none,
+    noDocument,
+    textTooLong,
+    badLineCount,
+    tableOutsideSpace,
+    badFirstEntry,
+    badLastEntry,
+    entriesOutOfOrder,
+    lineWithoutCrLf,
+    strayLineBreak,
+};
+
+// Checks everything the viewer relies on, so a damaged image is never drawn.
+ImageProblem validateImage(const DocumentImage& image);
+const char* describeImageProblem(ImageProblem problem);
+
+}  // namespace selfdoc

@@ -1,0 +1,26 @@
+// Builds a document image (the viewer's 64 KB data space) from code page 437 text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selfdoc {
+
+// Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it.
+std::string normaliseLineEnds(std::string_view text);
+
+struct ImageError {
+    std::string message;
+};
+
+// text must already have CR LF line ends; title is at most 80 bytes.
+// Returns the whole data space, or why the document does not fit.
+std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error);
+
+// The text carried by a data space (already validated).
+std::string extractText(const std::vector<uint8_t>& space);
+
+}  // namespace selfdoc

@@ -1,0 +1,48 @@
+// Finds the data space in a viewer binary and puts a new image into it.
+#include "pack/viewer_binary.h"
+
+#include <algorithm>
+#include <array>
+
+#include "document/image_format.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
+
+}  // namespace
+
+DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary) {
+    DataSpaceLocation location;
+    std::vector<size_t> found;
+    auto at = binary.begin();
+    // A marker inside a space already found is part of its document, not a second space.
+    while ((at = std::search(at, binary.end(), marker.begin(), marker.end())) != binary.end()) {
+        const size_t offset = size_t(at - binary.begin());
+        if (found.empty() || offset >= found.back() + dataSpaceSize) found.push_back(offset);
+        ++at;
+    }
+    if (found.empty()) {
+        location.error = "not a selfdoc viewer: it holds no data space";
+    } else if (found.size() > 1) {
+        location.error = "not a usable selfdoc viewer: it holds " + std::to_string(found.size()) +
+                         " data space markers, not one";
+    } else if (binary.size() - found.front() < dataSpaceSize) {
+        location.error = "not a usable selfdoc viewer: its data space is cut short";
+    } else if (binary[found.front() + versionAddress] != imageFormatVersion) {
+        location.error = "not a usable selfdoc viewer: its data space has format " +
+                         std::to_string(binary[found.front() + versionAddress]) + ", this tool writes " +
+                         std::to_string(imageFormatVersion);
+    } else {
+        location.offset = found.front();
+    }
+    return location;
+}
+
+void placeImage(std::vector<uint8_t>& binary, size_t offset, const std::vector<uint8_t>& image) {
+    std::copy(image.begin(), image.end(), binary.begin() + long(offset));
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,21 @@
+// The fixed frame of the screen: title row, text area clear, status row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "viewer/viewer_state.h"
+
+namespace selfdoc {
+
+using StatusRow = std::array<uint8_t, screenColumns>;
+
+// The status row's bytes for the given view, with Row and Col filled in.
+StatusRow statusRowFor(int16_t topLine, int16_t columnOffset);
+
+// Clears rows 1-23 in currentAttribute and draws the title on row 0.
+void drawFrame(Viewer& viewer);
+// Writes the status row; leaves the cursor at row 24, column 79.
+void drawStatus(Viewer& viewer);
+
+}  // namespace selfdoc
