@@ -1,0 +1,114 @@
+// The command loop as a user meets it: the first screen, keys that do nothing, and Esc.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/test_rig.h"
+#include "viewer/command_loop.h"
+
+namespace selfdoc {
+namespace {
+
+using namespace test;
+
+const std::string statusText =
+    "Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0001,Col=001 ";
+
+std::string lines(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) out += "line " + std::to_string(i) + "\r\n";
+    return out;
+}
+
+std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+
+TEST(CommandLoop, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
+    TestRig rig(lines(30), "A title");
+    rig.run({});
+    const VideoBuffer& screen = rig.lastScreen();
+    EXPECT_EQ(rowText(screen, 0), padded(std::string(36, ' ') + "A title"));
+    EXPECT_EQ(uniformAttribute(screen, 0, 0), 0x0F);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), padded("line " + std::to_string(row)));
+    EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x07);
+    EXPECT_EQ(rowText(screen, 24), statusText);
+    EXPECT_EQ(uniformAttribute(screen, 24, 24), 0x0F);
+    EXPECT_EQ(rig.lastCursor().row, 24);
+    EXPECT_EQ(rig.lastCursor().column, 79);
+}
+
+TEST(CommandLoop, StartingColourFillsTheTextArea) {
+    TestRig rig("~1Eyellow on blue\r\nstill yellow\r\n");
+    rig.run({});
+    const VideoBuffer& screen = rig.lastScreen();
+    EXPECT_EQ(rowText(screen, 1), padded("yellow on blue"));
+    EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x1E);
+}
+
+TEST(CommandLoop, ColourChangedLaterHoldsFromThatLineOn) {
+    TestRig rig("plain\r\n~4Fred\r\nafter\r\n");
+    rig.run({});
+    const VideoBuffer& screen = rig.lastScreen();
+    EXPECT_EQ(uniformAttribute(screen, 1, 1), 0x07);
+    EXPECT_EQ(rowAttributes(screen, 2).substr(0, 6), "4F4F4F");
+    EXPECT_EQ(rowAttributes(screen, 3).substr(0, 10), "4F4F4F4F4F");
+    EXPECT_EQ(uniformAttribute(screen, 4, 23), 0x07);  // cleared before the code was drawn
+    EXPECT_EQ(rig.viewer.state.currentAttribute, 0x4F);
+}
+
+TEST(CommandLoop, EmptyDocumentDrawsNothingAndShowsRowOne) {
+    TestRig rig("");
+    rig.run({});
+    const VideoBuffer& screen = rig.lastScreen();
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), std::string(80, ' '));
+    EXPECT_EQ(rowText(screen, 24).substr(63, 8), "Row=0001");
+}
+
+TEST(CommandLoop, KeysOutsideTheTableAreDroppedWithoutRedrawing) {
+    TestRig rig(lines(5));
+    const Key ignored[] = {keys::typed('x'), keys::typed('Q'), keys::typed('1'), keys::ctrlBreak, {0, 0x85}, {0, 0x86},
+                           {0, 0x54},  {0, 0x5D},  {0xE0, 0x00}, {0xC3, 0x00}};
+    rig.run(std::vector<Key>(std::begin(ignored), std::end(ignored)));
+    const auto& waits = rig.keys.waits();
+    ASSERT_GT(waits.size(), std::size(ignored));
+    for (size_t k = 1; k <= std::size(ignored); ++k)
+        EXPECT_EQ(waits[k].screen.revision(), waits[0].screen.revision()) << "key " << k;
+}
+
+TEST(CommandLoop, EscLeavesTheDocumentAndABlankStatusRow) {
+    TestRig rig(lines(3), "T");
+    rig.run({keys::esc});
+    EXPECT_EQ(rowText(rig.video, 1), padded("line 1"));
+    EXPECT_EQ(rowText(rig.video, 0).substr(39, 1), "T");
+    EXPECT_EQ(rowText(rig.video, 24), std::string(80, ' '));
+    EXPECT_EQ(uniformAttribute(rig.video, 24, 24), 0x07);
+    EXPECT_EQ(rig.video.cursor().row, 23);
+    EXPECT_EQ(rig.video.cursor().column, 0);
+}
+
+TEST(CommandKeyTable, ScanCodesChooseHandlersAndFunctionKeysTheirMarker) {
+    const struct {
+        uint8_t scan;
+        int index;
+    } table[] = {{0x4B, 0}, {0x4D, 1}, {0x47, 2}, {0x4F, 3}, {0x01, 4},  {0x49, 5},  {0x51, 6},
+                 {0x50, 7}, {0x48, 8}, {0x14, 9}, {0x21, 10}, {0x2E, 11}, {0x31, 12}, {0x3B, -1}};
+    for (const auto& row : table) EXPECT_EQ(commandIndexFor(row.scan), row.index) << int(row.scan);
+
+    TestRig rig("x\r\n");
+    for (int n = 1; n <= 10; ++n) rig.keys.add({keys::function(n)});
+    for (int n = 1; n <= 10; ++n) {
+        const CommandKey key = readCommandKey(rig.viewer);
+        EXPECT_EQ(key.index, bookmarkHandler);
+        EXPECT_EQ(key.marker, n == 10 ? '0' : '0' + n);
+    }
+}
+
+TEST(CommandKeyTable, OnlyTheScanCodeCounts) {
+    // t, T, Ctrl+T and Alt+T all carry scan code 14h; Ctrl+C carries C's 2Eh.
+    TestRig rig("x\r\n");
+    rig.keys.add({{'t', 0x14}, {'T', 0x14}, {0x14, 0x14}, {0x00, 0x14}, {0x03, 0x2E}});
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(readCommandKey(rig.viewer).index, 9);
+    EXPECT_EQ(readCommandKey(rig.viewer).index, 11);
+}
+
+}  // namespace
+}  // namespace selfdoc

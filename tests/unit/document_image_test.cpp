@@ -1,0 +1,85 @@
+// The document image: its fixed fields, the shipped manual's layout, and refusing damage.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "document/document_image.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc {
+namespace {
+
+void putWord(std::vector<uint8_t>& space, size_t at, uint16_t value) {
+    space[at] = uint8_t(value);
+    space[at + 1] = uint8_t(value >> 8);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(DocumentImage, ShippedManualHasTheLayoutOfTheOriginal) {
+    const std::string manual = readFile(SELFDOC_SOURCE_DIR "/content/manual.txt");
+    std::string title = readFile(SELFDOC_SOURCE_DIR "/content/title.txt");
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    ASSERT_EQ(title.size(), 74u);
+    const std::vector<uint8_t> space = test::packedSpace(manual, title);
+    const DocumentImage image(space.data());
+    EXPECT_EQ(image.textLength(), 7768);
+    EXPECT_EQ(image.lineCount(), 265);
+    EXPECT_EQ(image.tableAddress(), 0x2B4D);
+    EXPECT_EQ(image.lineStart(264), 0x2B4D);
+    EXPECT_EQ(manual.find('~'), std::string::npos);
+    for (uint8_t k : {0, 1, 2, 77, 78, 79}) EXPECT_EQ(image.titleByte(k), 0) << int(k);
+    EXPECT_EQ(image.titleByte(3), uint8_t(title[0]));
+    EXPECT_EQ(validateImage(image), ImageProblem::none);
+}
+
+TEST(DocumentImage, EmptyDocumentHasOnlyTheEndEntry) {
+    const std::vector<uint8_t> space = test::packedSpace("");
+    const DocumentImage image(space.data());
+    EXPECT_EQ(image.lineCount(), 1);
+    EXPECT_EQ(image.textLength(), 0);
+    EXPECT_EQ(image.lineStart(0), textAddress);
+    EXPECT_EQ(validateImage(image), ImageProblem::none);
+}
+
+TEST(DocumentImage, DamagedImagesAreRefused) {
+    // "ab\r\ncd\r\n": lines at 0CF5h and 0CF9h, end 0CFDh, table at 0CFDh.
+    const uint16_t table = textAddress + 8;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        ImageProblem problem;
+    };
+    const Case cases[] = {
+        {"no format version", [](auto& s) { s[versionAddress] = 0; }, ImageProblem::noDocument},
+        {"no lines at all", [](auto& s) { putWord(s, lineCountAddress, 0); }, ImageProblem::noDocument},
+        {"negative line count", [](auto& s) { putWord(s, lineCountAddress, 0x8000); }, ImageProblem::badLineCount},
+        {"text past the space", [](auto& s) { putWord(s, textLengthAddress, 0xF400); }, ImageProblem::textTooLong},
+        {"table over the text", [](auto& s) { putWord(s, tableAddressAddress, textAddress + 2); },
+         ImageProblem::tableOutsideSpace},
+        {"table past the space", [](auto& s) { putWord(s, tableAddressAddress, 0xFFFE); },
+         ImageProblem::tableOutsideSpace},
+        {"first entry not the text", [&](auto& s) { putWord(s, table, textAddress + 1); }, ImageProblem::badFirstEntry},
+        {"last entry not the end", [&](auto& s) { putWord(s, table + 4, textAddress + 6); }, ImageProblem::badLastEntry},
+        {"entries backwards", [&](auto& s) { putWord(s, table + 2, textAddress + 1); }, ImageProblem::entriesOutOfOrder},
+        {"line without CR LF", [&](auto& s) { s[textAddress + 2] = 'x'; }, ImageProblem::lineWithoutCrLf},
+        {"stray LF inside a line", [&](auto& s) { s[textAddress] = '\n'; }, ImageProblem::strayLineBreak},
+        {"entry in the middle of a line", [&](auto& s) { putWord(s, table + 2, textAddress + 3); },
+         ImageProblem::lineWithoutCrLf},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> space = test::packedSpace("ab\r\ncd\r\n");
+        ASSERT_EQ(validateImage(DocumentImage(space.data())), ImageProblem::none);
+        c.damage(space);
+        EXPECT_EQ(validateImage(DocumentImage(space.data())), c.problem) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc
