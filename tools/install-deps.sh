@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing selfdoc need, where missing.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+  libvterm-dev        # the terminal emulator of the end-to-end tests
+  g++-multilib        # the 16-bit freestanding check of the viewer's logic
+  clang libclang-rt-14-dev  # the fuzzers
+  cups-daemon cups-client   # a private print spooler for the printer tests
+  less                # the viewer the benchmark compares with
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds selfdoc, and runs every test: plain, sanitized, fuzzed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc)
+
+run_suite() {  # build folder, extra cmake options...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  ninja -C "$dir"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+}
+
+echo "== sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSELFDOC_SANITIZE=ON -DSELFDOC_TESTS=ON
+if [ -f fuzz/run-fuzzers.sh ]; then
+  echo "== fuzzers"
+  bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
+fi
+if [ -f bench/run-bench.sh ]; then
+  echo "== benchmark smoke run"
+  bash bench/run-bench.sh --smoke
+fi
+echo "== release build"
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON
