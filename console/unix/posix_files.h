@@ -1,18 +1,60 @@
-// The file services over POSIX: create, open for reading and writing, write, close.
+// The file services over POSIX: files written whole or not at all, devices, and the printer ports.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "console/buffer_console.h"
+#include "console/unix/printer_port.h"
 
 namespace selfdoc {
 
+// How long a printer job may take from open to close before its lp is stopped.
+inline constexpr std::chrono::milliseconds defaultPrinterWait{5000};
+
+// A name is taken relative to the working directory, exactly as given. A new file that
+// is not written completely is removed; an existing regular file is replaced only once
+// the new content is complete (through a temporary beside it), or, where no temporary
+// can be made, written in place and cut to what was written (emptied on a failure).
 class PosixFiles final : public FileService {
 public:
+    explicit PosixFiles(std::chrono::milliseconds printerWait = defaultPrinterWait) : printerWait_(printerWait) {}
+    ~PosixFiles();
+    PosixFiles(const PosixFiles&) = delete;
+    PosixFiles& operator=(const PosixFiles&) = delete;
+
     int16_t createFile(const char* name) override;
     int16_t openFile(const char* name) override;
     void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
     void closeFile(int16_t handle) override;
+
+private:
+    enum class Kind : uint8_t {
+        created,    // made by this create: removed unless written completely
+        replacing,  // a temporary that replaces path once complete
+        inPlace,    // an existing regular file written from its start
+        device,     // anything not a regular file: written as it is
+        printer,
+    };
+    struct OpenFile {
+        Kind kind = Kind::device;
+        std::string path{};       // created: the name to remove; replacing: the file replaced
+        std::string temporary{};  // replacing: the file written
+        SpoolerJob job{};
+        Deadline deadline{};      // printer: when lp is given up
+        uint64_t written = 0;
+        bool failed = false;
+    };
+
+    int16_t openExisting(int fd, const char* name);
+    int16_t openPrinter(int port);
+    int16_t track(int fd, OpenFile file);
+    static void finish(int fd, const OpenFile& file);
+
+    std::chrono::milliseconds printerWait_;
+    std::map<int16_t, OpenFile> open_;
 };
 
 }  // namespace selfdoc

@@ -1,0 +1,32 @@
+// The printer ports LPT1 and LPT2: a job handed to the spooler's client lp on its standard input.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace selfdoc {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// 1 or 2 when name is LPT1 or LPT2 in any letter case, else 0.
+int printerPortNumber(const char* name);
+
+// One running lp: its process and the pipe to its standard input.
+struct SpoolerJob {
+    pid_t pid = -1;
+    int input = -1;
+};
+
+// Starts lp for the port's destination: SELFDOC_LPT1 (else the spooler's default) or
+// SELFDOC_LPT2 (else the port is not there). Nothing when the port is missing or lp cannot start.
+std::optional<SpoolerJob> startSpoolerJob(int port);
+// Hands bytes to lp, waiting for room in the pipe no later than deadline; false when they do not all go.
+bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, Deadline deadline);
+// Ends the job's input and waits for lp until deadline; an lp still running then is killed.
+void finishSpoolerJob(const SpoolerJob& job, Deadline deadline);
+
+}  // namespace selfdoc

@@ -1,0 +1,397 @@
+// The printer ports against a real, private print spooler: what reaches each queue, and
+// that a missing, stopped or hung spooler leaves the write silent and bounded.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/unix/posix_files.h"
+#include "console/unix/printer_port.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/test_rig.h"
+
+extern char** environ;
+
+namespace selfdoc {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The manual and then every byte value: a job a filter or a shell would change somewhere.
+std::string printDocument() {
+    std::string out = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
+    for (int b = 0; b < 256; ++b) out += char(b);
+    return out;
+}
+
+// A program on PATH, or in the system folders where the spooler's tools live.
+std::optional<fs::path> findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin:/usr/local/sbin";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / name;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Waits for the child up to bound, then kills it; its exit status, or -1.
+int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a tool without a shell, standard input from /dev/null, its output into outputFile.
+int runTool(const std::vector<std::string>& arguments, const fs::path& outputFile) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? awaitChild(pid, 10s) : -1;
+}
+
+// Everything the process writes to its standard output and error while body runs.
+std::string outputDuring(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const int savedOut = dup(1), savedError = dup(2);
+    std::FILE* sink = std::tmpfile();
+    dup2(fileno(sink), 1);
+    dup2(fileno(sink), 2);
+    body();
+    std::fflush(nullptr);
+    dup2(savedOut, 1);
+    dup2(savedError, 2);
+    close(savedOut);
+    close(savedError);
+    std::string out;
+    std::rewind(sink);
+    for (int c; (c = std::fgetc(sink)) != EOF;) out += char(c);
+    std::fclose(sink);
+    return out;
+}
+
+// As the viewer prints: create (else open) the port's name, write, close; false when neither opens.
+// With writes > 1 the job is the bytes that many times, each in a write of its own.
+bool printThrough(PosixFiles& files, const char* port, const std::string& bytes, int writes = 1) {
+    int16_t handle = files.createFile(port);
+    if (handle < 0) handle = files.openFile(port);
+    if (handle < 0) return false;
+    for (int k = 0; k < writes; ++k)
+        files.writeFile(handle, reinterpret_cast<const uint8_t*>(bytes.data()), uint16_t(bytes.size()));
+    files.closeFile(handle);
+    return true;
+}
+
+// Sets (or, with nullptr, removes) environment variables for the test, and puts them back.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        if (saved_.find(name) == saved_.end()) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PrinterPort, NamesAreLpt1AndLpt2InAnyLetterCase) {
+    const std::pair<const char*, int> cases[] = {
+        {"LPT1", 1}, {"lpt1", 1}, {"Lpt2", 2}, {"lPT2", 2}, {"LPT3", 0}, {"LPT", 0},
+        {"LPT1 ", 0}, {"LPT1:", 0}, {"lpt1.txt", 0}, {"PRN", 0}, {"", 0},
+    };
+    for (const auto& [name, port] : cases) EXPECT_EQ(printerPortNumber(name), port) << '"' << name << '"';
+}
+
+TEST(PrinterPort, MissingSpoolerClientFailsTheOpenSilently) {
+    ScratchDirectory noPrograms;
+    Environment environment;
+    environment.set("PATH", noPrograms.path().c_str());
+    environment.set("SELFDOC_LPT2", "anything");
+    PosixFiles files(1s);
+    for (const char* port : {"LPT1", "lpt2"}) {
+        SCOPED_TRACE(port);
+        bool opened = true;
+        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, port, "job\r\n"); }), "");
+        EXPECT_FALSE(opened);
+    }
+}
+
+// A stand-in lp first on PATH, recording how it was started: one argument a line, its
+// input, and its session; it also talks on both outputs, which must go nowhere.
+TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
+    ScratchDirectory programs;
+    const fs::path lp = programs / "lp";
+    writeContent(lp,
+                 "#!/bin/sh\n"
+                 "echo chatter\n"
+                 "echo complaint >&2\n"
+                 "printf '%s\\n' \"$@\" >\"$0.arguments\"\n"
+                 "cut -d' ' -f6 /proc/$$/stat >\"$0.session\" 2>/dev/null\n"
+                 "cat >\"$0.input\"\n"
+                 "exit 1\n");
+    fs::permissions(lp, fs::perms(0755));
+    Environment environment;
+    environment.set("PATH", (programs.path().string() + ":/usr/bin:/bin").c_str());
+    struct Case {
+        const char* port;
+        const char* lpt1;
+        const char* lpt2;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"LPT1", nullptr, nullptr, "-s\n-o\nraw\n"},
+        {"LPT1", "", nullptr, "-s\n-o\nraw\n"},
+        {"lpt1", "office", nullptr, "-s\n-o\nraw\n-d\noffice\n"},
+        {"Lpt2", nullptr, "back room; $(touch x)", "-s\n-o\nraw\n-d\nback room; $(touch x)\n"},
+    };
+    const std::string job = printDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port) + " " + (c.lpt1 ? c.lpt1 : "-") + " " + (c.lpt2 ? c.lpt2 : "-"));
+        environment.set("SELFDOC_LPT1", c.lpt1);
+        environment.set("SELFDOC_LPT2", c.lpt2);
+        PosixFiles files;
+        bool opened = false;
+        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, c.port, job); }), "");
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(fileContent(programs / "lp.arguments"), c.arguments);
+        EXPECT_EQ(fileContent(programs / "lp.input"), job);
+#ifdef __linux__
+        EXPECT_NE(fileContent(programs / "lp.session"), std::to_string(getsid(0)) + "\n");
+#endif
+    }
+}
+
+// A private spooler started for each test: queues lpt1test (the default), lpt2test and
+// named, each copying its jobs to a file; the client programs of this process reach it.
+class PrivateSpooler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"cupsd", "lp", "lpadmin", "lpstat"})
+            ASSERT_TRUE(findProgram(tool)) << "the print spooler is not installed (" << tool
+                                           << " not found): install the packages cups-daemon and cups-client";
+        // The spooler's socket path must stay under 108 bytes, so its folder is short.
+        char folder[] = "/tmp/selfdoc-spool-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir_ = folder;
+        environment_.set("CUPS_SERVER", (dir_ / "cups.sock").c_str());
+        environment_.set("CUPS_SERVERROOT", (dir_ / "root").c_str());
+        environment_.set("HOME", dir_.c_str());
+        environment_.set("LC_ALL", "C");
+        for (const char* name : {"LPDEST", "PRINTER", "SELFDOC_LPT1", "SELFDOC_LPT2"}) environment_.set(name, nullptr);
+        startSpooler();
+        ASSERT_TRUE(spoolerAnswers()) << "the private spooler did not start:\n"
+                                      << fileContent(dir_ / "cupsd.out").value_or("") << '\n'
+                                      << fileContent(dir_ / "log/error_log").value_or("");
+        for (const char* queue : {"lpt1test", "lpt2test", "named"})
+            ASSERT_EQ(tool({"lpadmin", "-p", queue, "-E", "-v", "capture:" + captureOf(queue).string()}), 0)
+                << fileContent(dir_ / "tool.out").value_or("");
+        ASSERT_EQ(tool({"lpadmin", "-d", "lpt1test"}), 0) << fileContent(dir_ / "tool.out").value_or("");
+    }
+
+    void TearDown() override {
+        stopSpooler();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path captureOf(const std::string& queue) const { return dir_ / "jobs" / (queue + ".job"); }
+
+    // The job that reached the queue, once its backend has written it (bounded).
+    std::optional<std::string> jobAt(const std::string& queue) const {
+        for (int k = 0; k < 1000 && !fs::exists(captureOf(queue)); ++k) std::this_thread::sleep_for(10ms);
+        return fileContent(captureOf(queue));
+    }
+
+    bool anyJobDelivered() const { return !fs::is_empty(dir_ / "jobs"); }
+
+    void stopSpooler() {
+        if (spooler_ <= 0) return;
+        kill(spooler_, SIGCONT);
+        kill(spooler_, SIGTERM);
+        awaitChild(spooler_, 5s);
+        spooler_ = -1;
+    }
+
+    void suspendSpooler() { kill(spooler_, SIGSTOP); }
+    void resumeSpooler() { kill(spooler_, SIGCONT); }
+
+    fs::path dir_;
+    pid_t spooler_ = -1;
+
+private:
+    int tool(std::vector<std::string> arguments) {
+        arguments[0] = findProgram(arguments[0])->string();
+        return runTool(arguments, dir_ / "tool.out");
+    }
+
+    void startSpooler() {
+        fs::create_directory(dir_ / "jobs");
+        const std::string script = std::string(SELFDOC_SOURCE_DIR) + "/tests/spooler/private-cupsd.sh";
+        const std::string output = (dir_ / "cupsd.out").string();
+        spooler_ = fork();
+        if (spooler_ == 0) {
+#ifdef __linux__
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
+#endif
+            const int in = open("/dev/null", O_RDONLY);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            execlp("bash", "bash", script.c_str(), dir_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    bool spoolerAnswers() {
+        for (int k = 0; k < 200; ++k) {
+            int status = 0;
+            if (spooler_ <= 0 || waitpid(spooler_, &status, WNOHANG) != 0) {
+                spooler_ = -1;
+                return false;
+            }
+            if (tool({"lpstat", "-r"}) == 0 &&
+                fileContent(dir_ / "tool.out").value_or("").find("scheduler is running") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+
+    Environment environment_;
+};
+
+TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
+    const std::string job = printDocument();
+    struct Case {
+        const char* port;
+        const char* lpt1;  // SELFDOC_LPT1, or nullptr for none
+        const char* lpt2;
+        const char* queue;
+        bool withoutStandardInput;  // as in a CI run: descriptor 0 is closed
+    };
+    const Case cases[] = {
+        {"LPT1", nullptr, nullptr, "lpt1test", false},
+        {"lpt1", "named", nullptr, "named", false},
+        {"Lpt2", nullptr, "LPT2TEST", "lpt2test", false},
+        {"LPT1", nullptr, nullptr, "lpt1test", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port) + " to " + c.queue + (c.withoutStandardInput ? ", no standard input" : ""));
+        Environment environment;
+        environment.set("SELFDOC_LPT1", c.lpt1);
+        environment.set("SELFDOC_LPT2", c.lpt2);
+        const int savedInput = dup(0);
+        if (c.withoutStandardInput) close(0);
+        PosixFiles files;
+        bool opened = false;
+        const std::string output = outputDuring([&] { opened = printThrough(files, c.port, job); });
+        dup2(savedInput, 0);
+        close(savedInput);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(jobAt(c.queue), job);
+        fs::remove(captureOf(c.queue));
+        EXPECT_FALSE(anyJobDelivered());
+    }
+}
+
+TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
+    PosixFiles files;
+    const std::string manual = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
+    TestRig rig(manual, "Title", &files);
+    rig.run(std::vector<Key>{keys::typed('t'), keys::typed('l'), keys::typed('p'), keys::typed('t'), keys::typed('1'),
+                             keys::enter});
+    EXPECT_EQ(jobAt("lpt1test"), manual);
+    EXPECT_TRUE(rig.lastScreen() == rig.keys.waits()[0].screen);
+}
+
+TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
+    PosixFiles files;
+    EXPECT_EQ(files.createFile("LPT2"), -1);
+    EXPECT_EQ(files.openFile("lpt2"), -1);
+}
+
+// Each leaves the write silent, returns within the printer wait, and delivers nothing. The
+// job is larger than a pipe holds, so the writes go on after lp has ended (EPIPE, no signal)
+// or stopped reading.
+TEST_F(PrivateSpooler, FailingSpoolerLeavesTheWriteSilentAndBounded) {
+    const std::string part(60000, 'j');
+    enum class Spooler { running, hung, stopped };
+    struct Case {
+        const char* what;
+        const char* lpt1;
+        Spooler spooler;
+    };
+    const Case cases[] = {
+        {"an unknown destination", "nosuchqueue", Spooler::running},
+        {"a hung spooler", nullptr, Spooler::hung},
+        {"a stopped spooler", nullptr, Spooler::stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Environment environment;
+        environment.set("SELFDOC_LPT1", c.lpt1);
+        if (c.spooler == Spooler::hung) suspendSpooler();
+        if (c.spooler == Spooler::stopped) stopSpooler();
+        PosixFiles files(300ms);
+        bool opened = false;
+        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, "LPT1", part, 3); }), "");
+        EXPECT_TRUE(opened) << "lp starts; it is lp that fails";
+        EXPECT_FALSE(anyJobDelivered());
+        if (spooler_ > 0) resumeSpooler();
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -1,0 +1,150 @@
+// T, write or print: the message and field, and what reaches the file, through the whole loop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/unix/posix_files.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+const std::string plainDocument = "First line of the document\r\nSecond line\r\n\r\nLast line\r\n";
+
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// T, the name typed into the empty field, Enter.
+std::vector<Key> writeTo(const std::string& name) {
+    return std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter};
+}
+
+std::string padded(const std::string& text) { return text + std::string(screenColumns - text.size(), ' '); }
+
+std::string attributes(int cells, const char* attribute) {
+    std::string out;
+    for (int k = 0; k < cells; ++k) out += attribute;
+    return out;
+}
+
+// Every entry below the directory: a file's content, or "<dir>".
+std::map<std::string, std::string> listing(const fs::path& directory) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        const std::string name = fs::relative(entry.path(), directory).string();
+        out[name] = entry.is_directory() ? "<dir>" : fileContent(entry.path()).value_or("<unreadable>");
+    }
+    return out;
+}
+
+// A viewer over real files, in a fresh working directory.
+struct WritingRig {
+    explicit WritingRig(const std::string& document) : rig(document, "Title", &files) {}
+    ScratchDirectory scratch{true};
+    PosixFiles files;
+    TestRig rig;
+
+    std::string text() const { return std::string(reinterpret_cast<const char*>(rig.image.text()), rig.image.textLength()); }
+};
+
+TEST(WriteDocument, MessageShowsInTheTextColourWithTheFieldBehindIt) {
+    WritingRig writing("~1Fcoloured from the start\r\nsecond line\r\n");
+    writing.rig.run({keys::typed('t')});
+    const VideoBuffer& before = writing.rig.keys.waits()[0].screen;
+    const VideoBuffer& screen = writing.rig.lastScreen();
+
+    EXPECT_EQ(rowText(screen, 0), rowText(before, 0));
+    EXPECT_EQ(rowText(screen, 1), padded(""));
+    EXPECT_EQ(rowText(screen, 2), padded("  If you want to write to a file enter the file name."));
+    EXPECT_EQ(rowText(screen, 3), padded("  If you want to print the file enter LPT1 or LPT2"));
+    EXPECT_EQ(rowText(screen, 4), padded(""));
+    EXPECT_EQ(rowText(screen, 5), padded("  ENTER: "));
+    for (int row = 6; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), padded("")) << "row " << row;
+    EXPECT_EQ(rowText(screen, 24), rowText(before, 24));
+
+    EXPECT_EQ(uniformAttribute(screen, 1, 4), 0x1F);
+    EXPECT_EQ(rowAttributes(screen, 5), attributes(9, "1F") + attributes(64, "70") + attributes(7, "1F"));
+    EXPECT_EQ(uniformAttribute(screen, 6, 23), 0x1F);
+    EXPECT_EQ(rowAttributes(screen, 0), rowAttributes(before, 0));
+    EXPECT_EQ(rowAttributes(screen, 24), rowAttributes(before, 24));
+    EXPECT_EQ(writing.rig.lastCursor().row, 5);
+    EXPECT_EQ(writing.rig.lastCursor().column, 9);
+}
+
+TEST(WriteDocument, EveryOutcomeReturnsToTheUnchangedView) {
+    const std::string longer(20000, 'x');
+    const std::map<std::string, std::string> untouched{{"long.txt", longer}, {"sub", "<dir>"}};
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::map<std::string, std::string> changed;  // entries that differ from the untouched folder
+    };
+    const Case cases[] = {
+        {"a new file", writeTo("out.txt"), {{"out.txt", plainDocument}}},
+        {"a longer existing file", writeTo("long.txt"), {{"long.txt", plainDocument}}},
+        {"a new file in a subdirectory", writeTo("sub/out.txt"), {{"sub/out.txt", plainDocument}}},
+        {"a directory that does not exist", writeTo("missing/out.txt"), {}},
+        {"a directory", writeTo("sub"), {}},
+        {"a full device", writeTo("/dev/full"), {}},
+        {"an empty name", writeTo(""), {}},
+        {"Esc", std::vector<Key>{keys::typed('t')} + keys::typing("esc.txt") + std::vector<Key>{keys::esc}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritingRig writing(plainDocument);
+        writeContent("long.txt", longer);
+        fs::create_directory("sub");
+        writing.rig.run(c.keys);
+
+        std::map<std::string, std::string> expected = untouched;
+        for (const auto& [name, content] : c.changed) expected[name] = content;
+        EXPECT_EQ(listing(writing.scratch.path()), expected);
+        EXPECT_TRUE(writing.rig.lastScreen() == writing.rig.keys.waits()[0].screen);
+        EXPECT_EQ(writing.rig.lastCursor().row, 24);
+        EXPECT_EQ(writing.rig.lastCursor().column, 79);
+    }
+}
+
+TEST(WriteDocument, FileHoldsTheTextByteForByte) {
+    static const char markedUp[] = "~1EColour~07 and ~~ a tilde, ~@1 a marker\r\nhigh \x80\xB3\xDB\xFE\xFF\r\nnul \0 byte\r\n";
+    const std::string manual = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
+    ASSERT_EQ(manual.size(), 7768u);
+    struct Case {
+        const char* what;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"markup, bytes above 7Fh and a NUL",
+         std::string(markedUp, sizeof markedUp - 1)},
+        {"the shipped manual", manual},
+        {"an empty document", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritingRig writing(c.document);
+        ASSERT_EQ(writing.text(), c.document);
+        writing.rig.run(writeTo("DOC.TXT"));
+        EXPECT_EQ(fileContent("DOC.TXT"), c.document);
+    }
+}
+
+TEST(WriteDocument, FieldKeepsTheLastNameForTheNextWrite) {
+    WritingRig writing(plainDocument);
+    writing.rig.run(writeTo("first.txt") + std::vector<Key>{keys::typed('t')});
+    const VideoBuffer& screen = writing.rig.lastScreen();
+    EXPECT_EQ(rowText(screen, 5), padded("  ENTER: first.txt"));
+    EXPECT_EQ(rowAttributes(screen, 5).substr(18, 128), attributes(64, "70"));
+    EXPECT_EQ(fileContent("first.txt"), plainDocument);
+}
+
+}  // namespace
+}  // namespace selfdoc
