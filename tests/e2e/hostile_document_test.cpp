@@ -1,0 +1,78 @@
+// A document full of escape sequences and every byte value: shown as glyphs, it never drives the terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/cp437.h"
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/e2e/test_documents.h"
+
+namespace selfdoc::e2e {
+namespace {
+
+constexpr int lightGrey = 7, black = 0;
+
+// Every byte but CR and LF, which only end lines.
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x0A && b != 0x0D) bytes += char(b);
+    return bytes;
+}
+
+std::string glyphsOf(std::string_view bytes) {
+    std::string out;
+    for (const char b : bytes) {
+        Cell c;
+        c.codePoint = cp437ToUnicode[uint8_t(b)];
+        out += c.utf8();
+    }
+    return out;
+}
+
+const std::string attack =
+    "\x1B[2J\x1B[H\x1B]0;PWNED\x07\x1B[10;10HMOVED\x1B[31;44mRED\x1B[?1049h\x1B[?25l\x1B" "c\x9B" "5n\x07";
+
+// The attack on line 0, then every byte in lines of 64.
+std::string hostileText() {
+    const std::string bytes = everyByte();
+    std::string text = attack + "\r\n";
+    for (size_t at = 0; at < bytes.size(); at += 64) text += bytes.substr(at, 64) + "\r\n";
+    return text;
+}
+
+TEST(HostileDocument, EscapeSequencesAndControlBytesShowAsGlyphs) {
+    TemporaryFolder folder;
+    std::string error;
+    const auto viewer = packDocument(folder, "hostile", hostileText(), "\x1B]0;TITLE PWNED\x07", error);
+    ASSERT_TRUE(viewer) << error;
+
+    Terminal t(viewerTerminal(*viewer));
+    ASSERT_TRUE(t.started()) << t.startError();
+    ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+
+    EXPECT_TRUE(cellsShow(t, 0, 32, "←]0;TITLE PWNED•", 15, black));
+    EXPECT_TRUE(rowShows(t, 1, glyphsOf(attack), lightGrey, black));
+    const std::string bytes = everyByte();
+    for (size_t at = 0, row = 2; at < bytes.size(); at += 64, ++row)
+        EXPECT_TRUE(rowShows(t, int(row), glyphsOf(bytes.substr(at, 64)), lightGrey, black));
+    for (int row = 6; row <= 23; ++row) EXPECT_TRUE(rowShows(t, row, "", lightGrey, black));
+    EXPECT_TRUE(t.rowText(24).starts_with("Esc=Quit,"));
+    EXPECT_EQ(t.cursor(), (Position{24, 79}));
+    EXPECT_EQ(t.title().find("PWNED"), std::string::npos) << t.title();
+    EXPECT_FALSE(t.everAlternateScreen());
+}
+
+TEST(HostileDocument, GoesToAFileByteForByte) {
+    TemporaryFolder folder;
+    std::string error;
+    const auto viewer = packDocument(folder, "hostile", hostileText(), "hostile", error);
+    ASSERT_TRUE(viewer) << error;
+    const RunResult run = runWithoutTerminal({*viewer});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_TRUE(run.standardOutput == hostileText()) << run.standardOutput.size() << " bytes";
+}
+
+}  // namespace
+}  // namespace selfdoc::e2e

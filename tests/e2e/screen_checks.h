@@ -1,0 +1,23 @@
+// Checks of a run of screen cells: their glyphs and palette colours, with one message for all misses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/terminal_harness.h"
+
+namespace selfdoc::e2e {
+
+std::u32string decodeUtf8(std::string_view utf8);
+
+// The cells from (row, column) on show `utf8`, one code point a cell, in palette colours
+// foreground on background. A space matches a blank cell; its foreground is not looked at.
+::testing::AssertionResult cellsShow(const Terminal& t, int row, int column, std::string_view utf8, int foreground,
+                                     int background);
+
+// cellsShow for a whole row: `utf8` padded with blanks to the row's width.
+::testing::AssertionResult rowShows(const Terminal& t, int row, std::string_view utf8, int foreground, int background);
+
+}  // namespace selfdoc::e2e

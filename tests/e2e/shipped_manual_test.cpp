@@ -1,0 +1,119 @@
+// The shipped viewer in a real terminal: its first screen, ignored keys, Esc, and output to a file.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/e2e/test_documents.h"
+
+namespace selfdoc::e2e {
+namespace {
+
+constexpr int brightWhite = 15;
+constexpr int lightGrey = 7;
+constexpr int black = 0;
+constexpr const char* firstStatusRow =
+    "Esc=Quit,T=Print,F=Find,C=Cont,Keys=↑,↓,→,←,PgUp,PgDn,Home,End,Row=0001,Col=001 ";
+
+std::string manualTitle() {
+    std::string title = readFile(sourceFile("content/title.txt"));
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    return title;
+}
+
+struct ShippedViewer : ::testing::Test {
+    Terminal t{viewerTerminal(shippedViewer)};
+
+    void SetUp() override {
+        ASSERT_TRUE(t.started()) << t.startError();
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+    }
+};
+
+TEST_F(ShippedViewer, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
+    const std::string title = manualTitle();
+    ASSERT_EQ(title.size(), 74u);
+    EXPECT_TRUE(rowShows(t, 0, "   " + title, brightWhite, black));
+
+    const std::vector<std::string> lines = linesOf(readFile(sourceFile("content/manual.txt")));
+    ASSERT_GE(lines.size(), 23u);
+    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(rowShows(t, row, lines[size_t(row - 1)], lightGrey, black));
+
+    EXPECT_TRUE(rowShows(t, 24, firstStatusRow, brightWhite, black));
+    EXPECT_EQ(t.cursor(), (Position{24, 79}));
+    EXPECT_FALSE(t.everAlternateScreen());
+    RecordProperty("first_screen_bytes", int(t.totalBytes()));
+}
+
+TEST_F(ShippedViewer, KeysOutsideTheCommandTableSendNothing) {
+    const std::string before = t.screenText();
+    const std::vector<std::pair<const char*, std::function<size_t(Terminal&)>>> ignored = {
+        {"x", [](Terminal& s) { return s.type("x"); }},
+        {"Shift+Q", [](Terminal& s) { return s.type("Q"); }},
+        {"Ctrl+X", [](Terminal& s) { return s.pressCtrl('x'); }},
+        {"Alt+X", [](Terminal& s) { return s.pressAlt('x'); }},
+        {"Enter", [](Terminal& s) { return s.press(Key::enter); }},
+        {"Insert", [](Terminal& s) { return s.press(Key::insert); }},
+        {"F11", [](Terminal& s) { return s.press(Key::f11); }},
+        {"F12", [](Terminal& s) { return s.press(Key::f12); }},
+        {"Shift+F1", [](Terminal& s) { return s.press(Key::f1, Modifier::shift); }},
+    };
+    for (const auto& [name, press] : ignored) EXPECT_EQ(press(t), 0u) << name;
+    EXPECT_EQ(t.screenText(), before);
+    EXPECT_FALSE(t.exited());
+}
+
+TEST_F(ShippedViewer, EscLeavesTheDocumentOnTheScreenAndRestoresTheTerminal) {
+    const auto rowsAbove = [](const Terminal& s) {
+        std::string cells;
+        for (int row = 0; row < 24; ++row)
+            for (int column = 0; column < 80; ++column) {
+                const Cell c = s.cell(row, column);
+                cells += c.utf8() + c.foreground.describe() + "/" + c.background.describe() + ";";
+            }
+        return cells;
+    };
+    const std::string document = rowsAbove(t);
+    const std::string before = t.screenText();
+    EXPECT_FALSE(sameModes(t.modesBefore(), t.currentModes())) << "the viewer reads keys raw";
+
+    t.press(Key::escape);
+    ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+
+    EXPECT_TRUE(rowsAbove(t) == document) << "before:\n" << before << "after:\n" << t.screenText();
+    EXPECT_EQ(t.rowText(24), std::string(80, ' '));
+    EXPECT_EQ(t.cursor(), (Position{24, 0}));
+    EXPECT_FALSE(t.everAlternateScreen());
+    ASSERT_TRUE(t.modesAfter().has_value());
+    EXPECT_TRUE(sameModes(t.modesBefore(), *t.modesAfter()))
+        << "before " << describeModes(t.modesBefore()) << "\nafter  " << describeModes(*t.modesAfter());
+    EXPECT_EQ(t.standardError(), "");
+}
+
+TEST(ShippedViewerSignals, EndingSignalsRestoreTheTerminalModes) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Terminal t(viewerTerminal(shippedViewer));
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        ASSERT_FALSE(sameModes(t.modesBefore(), t.currentModes()));
+        ASSERT_EQ(kill(t.pid(), signal), 0);
+        ASSERT_TRUE(t.waitExit().has_value());
+        EXPECT_TRUE(sameModes(t.modesBefore(), t.modesAfter().value()))
+            << "before " << describeModes(t.modesBefore()) << "\nafter  " << describeModes(*t.modesAfter());
+        EXPECT_FALSE(t.everAlternateScreen());
+    }
+}
+
+TEST(ShippedViewerWithoutTerminal, WritesTheDocumentTextToAFile) {
+    const RunResult run = runWithoutTerminal({shippedViewer});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, readFile(sourceFile("content/manual.txt")));
+}
+
+}  // namespace
+}  // namespace selfdoc::e2e

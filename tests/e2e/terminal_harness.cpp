@@ -1,0 +1,580 @@
+// A program in a real pseudo-terminal, its output fed into a terminal emulator whose screen a test reads.
+#include "tests/e2e/terminal_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace selfdoc::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks whether the program has ended when it writes nothing.
+constexpr Milliseconds exitPollInterval{20};
+
+Milliseconds remainingUntil(Clock::time_point when) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(when - Clock::now());
+    return std::max(left, Milliseconds{0});
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+int statusOf(int waitStatus) {
+    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
+// Reads whatever is there without blocking; false once the descriptor has nothing more (EOF, error).
+bool readAvailable(int fd, std::string& into, size_t& count) {
+    char buffer[8192];
+    count = 0;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, size_t(n));
+            count += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+bool isOverridden(const std::string& entry, const TerminalOptions& options) {
+    static constexpr const char* dropped[] = {"LINES=", "COLUMNS=", "NO_COLOR=", "TERM=", "LANG=", "LANGUAGE="};
+    for (const char* prefix : dropped)
+        if (entry.starts_with(prefix)) return true;
+    if (entry.starts_with("LC_")) return true;
+    for (const auto& [name, value] : options.environment)
+        if (entry.starts_with(name + "=")) return true;
+    return false;
+}
+
+std::vector<std::string> programEnvironment(const TerminalOptions& options) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!isOverridden(*entry, options)) env.emplace_back(*entry);
+    env.push_back("TERM=" + options.term);
+    env.push_back("LC_ALL=C.UTF-8");
+    for (const auto& [name, value] : options.environment) {
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        env.push_back(name + "=" + value);
+    }
+    return env;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the forked child: only async-signal-safe calls until exec.
+[[noreturn]] void execChild(char* const* argv, char* const* envp, const char* directory, int reportFd) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    if (directory != nullptr && chdir(directory) != 0) {
+        const int error = errno;
+        (void)!write(reportFd, &error, sizeof error);
+        _exit(127);
+    }
+    execvpe(argv[0], argv, envp);
+    const int error = errno;
+    (void)!write(reportFd, &error, sizeof error);
+    _exit(127);
+}
+
+// Waits (up to the deadline) until exec succeeded (the pipe closes) or failed (an errno arrives).
+std::optional<int> execError(int reportFd, Milliseconds deadline) {
+    pollfd p{reportFd, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&p, 1, int(deadline.count()))) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0) return std::nullopt;  // still not run: the waits that follow time out
+    int error = 0;
+    const ssize_t n = read(reportFd, &error, sizeof error);
+    if (n == ssize_t(sizeof error)) return error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Colour::describe() const {
+    char text[32];
+    switch (kind) {
+    case Kind::terminalDefault: return "default";
+    case Kind::palette: std::snprintf(text, sizeof text, "palette %d", index); return text;
+    case Kind::rgb: std::snprintf(text, sizeof text, "rgb %d,%d,%d", red, green, blue); return text;
+    }
+    return "?";
+}
+
+std::string Cell::utf8() const {
+    std::string out;
+    appendUtf8(out, codePoint == 0 ? U' ' : codePoint);
+    return out;
+}
+
+// ---------------------------------------------------------------- the emulator
+
+struct Terminal::Emulator {
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    VTermScreenCallbacks callbacks{};
+
+    ~Emulator() {
+        if (vt != nullptr) vterm_free(vt);
+    }
+};
+
+void Terminal::feed(const char* bytes, size_t length) {
+    vterm_input_write(emulator_->vt, bytes, length);
+    vterm_screen_flush_damage(emulator_->screen);
+}
+
+Cell Terminal::cell(int row, int column) const {
+    VTermScreenCell raw{};
+    Cell out;
+    if (vterm_screen_get_cell(emulator_->screen, VTermPos{row, column}, &raw) == 0) return out;
+    out.codePoint = raw.chars[0] == uint32_t(-1) ? 0 : char32_t(raw.chars[0]);
+    out.bold = raw.attrs.bold;
+    out.reverse = raw.attrs.reverse;
+    out.underline = raw.attrs.underline != 0;
+    out.blink = raw.attrs.blink;
+    const auto convert = [&](VTermColor colour, bool isDefault) {
+        Colour c;
+        if (isDefault)
+            c.kind = Colour::Kind::terminalDefault;
+        else if (VTERM_COLOR_IS_INDEXED(&colour)) {
+            c.kind = Colour::Kind::palette;
+            c.index = colour.indexed.idx;
+        } else
+            c.kind = Colour::Kind::rgb;
+        vterm_screen_convert_color_to_rgb(emulator_->screen, &colour);
+        c.red = colour.rgb.red;
+        c.green = colour.rgb.green;
+        c.blue = colour.rgb.blue;
+        return c;
+    };
+    out.foreground = convert(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
+    out.background = convert(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
+    return out;
+}
+
+std::string Terminal::rowText(int row) const {
+    std::string out;
+    for (int column = 0; column < options_.columns; ++column) out += cell(row, column).utf8();
+    return out;
+}
+
+std::string Terminal::screenText() const {
+    std::string out;
+    char number[16];
+    for (int row = 0; row < options_.rows; ++row) {
+        std::snprintf(number, sizeof number, "%2d|", row);
+        out += number + rowText(row) + "|\n";
+    }
+    const Position at = cursor();
+    out += "cursor " + std::to_string(at.row) + "," + std::to_string(at.column) + "\n";
+    return out;
+}
+
+Position Terminal::cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(emulator_->vt), &pos);
+    return {pos.row, pos.col};
+}
+
+// ---------------------------------------------------------------- start and end
+
+Terminal::Terminal(TerminalOptions options) : options_(std::move(options)), emulator_(std::make_unique<Emulator>()) {
+    Emulator& e = *emulator_;
+    e.vt = vterm_new(options_.rows, options_.columns);
+    vterm_set_utf8(e.vt, 1);
+    // Keys and the terminal's answers to queries both go to the program.
+    vterm_output_set_callback(
+        e.vt, [](const char* s, size_t len, void* user) { static_cast<Terminal*>(user)->writeToProgram({s, len}); },
+        this);
+    e.screen = vterm_obtain_screen(e.vt);
+    e.callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) -> int {
+        auto& t = *static_cast<Terminal*>(user);
+        switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE: t.cursorVisible_ = value->boolean != 0; break;
+        case VTERM_PROP_ALTSCREEN:
+            t.alternateScreen_ = value->boolean != 0;
+            t.everAlternateScreen_ = t.everAlternateScreen_ || t.alternateScreen_;
+            break;
+        case VTERM_PROP_TITLE:
+            t.title_ = value->string != nullptr ? value->string : "";
+            ++t.titleChanges_;
+            break;
+        default: break;
+        }
+        return 1;
+    };
+    vterm_screen_set_callbacks(e.screen, &e.callbacks, this);
+    vterm_screen_enable_altscreen(e.screen, 1);
+    vterm_screen_reset(e.screen, 1);
+    start();
+}
+
+void Terminal::start() {
+    if (options_.command.empty()) {
+        startError_ = "no command";
+        return;
+    }
+    winsize size{};
+    size.ws_row = uint16_t(options_.rows);
+    size.ws_col = uint16_t(options_.columns);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+        startError_ = std::string("openpty: ") + std::strerror(errno);
+        return;
+    }
+    tcgetattr(slave_, &modesBefore_);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    int report[2];
+    int errors[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0 || (options_.separateStandardError && pipe2(errors, O_CLOEXEC) != 0)) {
+        startError_ = std::string("pipe: ") + std::strerror(errno);
+        return;
+    }
+    std::vector<std::string> args = options_.command;
+    std::vector<std::string> env = programEnvironment(options_);
+    const std::vector<char*> argv = pointersTo(args);
+    const std::vector<char*> envp = pointersTo(env);
+    const char* directory = options_.workingDirectory.empty() ? nullptr : options_.workingDirectory.c_str();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(errors[1] >= 0 ? errors[1] : slave_, 2);
+        execChild(argv.data(), envp.data(), directory, report[1]);
+    }
+    close(report[1]);
+    if (errors[1] >= 0) close(errors[1]);
+    if (pid < 0) {
+        startError_ = std::string("fork: ") + std::strerror(errno);
+        close(report[0]);
+        if (errors[0] >= 0) close(errors[0]);
+        return;
+    }
+    pid_ = pid;
+    if (errors[0] >= 0) {
+        errorPipe_ = errors[0];
+        fcntl(errorPipe_, F_SETFL, fcntl(errorPipe_, F_GETFL) | O_NONBLOCK);
+    }
+    if (const std::optional<int> error = execError(report[0], options_.deadline)) {
+        startError_ = "cannot run " + options_.command[0] + ": " + std::strerror(*error);
+        reap(true);
+        pid_ = -1;
+    }
+    close(report[0]);
+}
+
+Terminal::~Terminal() {
+    if (pid_ > 0 && !exitStatus_) {
+        kill(-pid_, SIGKILL);  // its session's process group, grandchildren included
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    for (int fd : {master_, slave_, errorPipe_})
+        if (fd >= 0) close(fd);
+}
+
+void Terminal::reap(bool block) {
+    if (exitStatus_ || pid_ <= 0) return;
+    const auto giveUp = Clock::now() + options_.deadline;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            exitStatus_ = statusOf(status);
+            termios after{};
+            if (tcgetattr(slave_, &after) == 0) modesAfter_ = after;
+            return;
+        }
+        if (done < 0 && errno != EINTR) return;
+        if (!block || Clock::now() >= giveUp) return;
+        usleep(5000);
+    }
+}
+
+termios Terminal::currentModes() const {
+    termios now{};
+    if (slave_ >= 0) tcgetattr(slave_, &now);
+    return now;
+}
+
+// ---------------------------------------------------------------- output
+
+bool Terminal::pump(Milliseconds wait) {
+    if (master_ < 0) return false;
+    pollfd fds[2] = {{master_, POLLIN, 0}, {errorPipe_, POLLIN, 0}};
+    const nfds_t count = errorPipe_ >= 0 ? 2 : 1;
+    const int ready = poll(fds, count, int(wait.count()));
+    bool gotOutput = false;
+    if (ready > 0) {
+        if (fds[0].revents != 0) {
+            const size_t before = output_.size();
+            size_t n = 0;
+            readAvailable(master_, output_, n);
+            if (n > 0) {
+                feed(output_.data() + before, n);
+                stepBytes_ += n;
+                gotOutput = true;
+            }
+        }
+        if (count == 2 && fds[1].revents != 0) {
+            size_t n = 0;
+            if (!readAvailable(errorPipe_, standardError_, n) && n == 0) {
+                close(errorPipe_);
+                errorPipe_ = -1;
+            }
+        }
+    }
+    reap(false);
+    return gotOutput;
+}
+
+bool Terminal::settle() {
+    const auto deadline = Clock::now() + options_.deadline;
+    auto quietFrom = Clock::now();
+    for (;;) {
+        const auto quietEnds = quietFrom + options_.quietTime;
+        if (Clock::now() >= quietEnds) return true;
+        if (Clock::now() >= deadline) return false;
+        const Milliseconds wait = std::min({remainingUntil(quietEnds), remainingUntil(deadline), exitPollInterval});
+        if (pump(wait))
+            quietFrom = Clock::now();
+        else if (exitStatus_ && !pump(Milliseconds{0}))
+            return true;  // ended, and everything it wrote has been read
+    }
+}
+
+bool Terminal::waitUntil(const std::function<bool(const Terminal&)>& done) {
+    const auto deadline = Clock::now() + options_.deadline;
+    while (!done(*this)) {
+        if (Clock::now() >= deadline) return false;
+        if (exitStatus_ && !pump(Milliseconds{0})) return done(*this);
+        pump(std::min(remainingUntil(deadline), exitPollInterval));
+    }
+    return settle();
+}
+
+bool Terminal::waitForText(int row, std::string_view utf8) {
+    return waitUntil([&](const Terminal& t) { return t.rowText(row).find(utf8) != std::string::npos; });
+}
+
+std::optional<int> Terminal::waitExit() {
+    const auto deadline = Clock::now() + options_.deadline;
+    while (!exitStatus_ && pid_ > 0) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        pump(std::min(remainingUntil(deadline), exitPollInterval));
+    }
+    while (pump(Milliseconds{0})) {
+    }
+    drainStandardError();
+    return exitStatus_;
+}
+
+void Terminal::drainStandardError() {
+    // It ends when the last writer closes it; something the program left running may keep it open.
+    auto quietEnds = Clock::now() + options_.quietTime;
+    while (errorPipe_ >= 0 && Clock::now() < quietEnds) {
+        pollfd p{errorPipe_, POLLIN, 0};
+        if (poll(&p, 1, int(remainingUntil(quietEnds).count())) <= 0) continue;
+        size_t n = 0;
+        if (!readAvailable(errorPipe_, standardError_, n) && n == 0) {
+            close(errorPipe_);
+            errorPipe_ = -1;
+        }
+        if (n > 0) quietEnds = Clock::now() + options_.quietTime;
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+void Terminal::writeToProgram(std::string_view bytes) {
+    const auto deadline = Clock::now() + options_.deadline;
+    while (!bytes.empty() && master_ >= 0) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return;
+        if (Clock::now() >= deadline) return;
+        // Keys are a few bytes a step, so waiting for room never needs its output taken first.
+        pollfd p{master_, POLLOUT, 0};
+        poll(&p, 1, int(exitPollInterval.count()));
+    }
+}
+
+void Terminal::send(std::string_view bytes) {
+    stepBytes_ = 0;
+    writeToProgram(bytes);
+}
+
+size_t Terminal::finishStep() {
+    settle();
+    return stepBytes_;
+}
+
+size_t Terminal::press(Key key, Modifier modifier) {
+    static constexpr VTermKey keys[] = {
+        VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_LEFT, VTERM_KEY_RIGHT, VTERM_KEY_HOME,
+        VTERM_KEY_END, VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN, VTERM_KEY_INS, VTERM_KEY_DEL,
+        VTERM_KEY_ENTER, VTERM_KEY_ESCAPE, VTERM_KEY_BACKSPACE, VTERM_KEY_TAB,
+    };
+    const int k = int(key);
+    const int firstFunction = int(Key::f1);
+    const VTermKey vtermKey = k >= firstFunction ? VTermKey(VTERM_KEY_FUNCTION(k - firstFunction + 1)) : keys[k];
+    stepBytes_ = 0;
+    vterm_keyboard_key(emulator_->vt, vtermKey, VTermModifier(modifier));
+    return finishStep();
+}
+
+size_t Terminal::pressCtrl(char letter) {
+    send(std::string(1, char(letter & 0x1F)));
+    return finishStep();
+}
+
+size_t Terminal::pressAlt(char c) {
+    send(std::string{'\x1B', c});
+    return finishStep();
+}
+
+size_t Terminal::type(std::string_view utf8) {
+    send(utf8);
+    return finishStep();
+}
+
+// ---------------------------------------------------------------- modes and plain runs
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+std::string describeModes(const termios& modes) {
+    char text[128];
+    std::snprintf(text, sizeof text, "iflag=%#o oflag=%#o cflag=%#o lflag=%#o VMIN=%d VTIME=%d", modes.c_iflag,
+                  modes.c_oflag, modes.c_cflag, modes.c_lflag, modes.c_cc[VMIN], modes.c_cc[VTIME]);
+    return text;
+}
+
+namespace {
+
+int temporaryFile() {
+    std::error_code failed;
+    std::string pattern = (std::filesystem::temp_directory_path(failed) / "selfdoc-e2e-XXXXXX").string();
+    if (failed) return -1;
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(pattern.c_str());
+    return fd;
+}
+
+std::string readWhole(int fd) {
+    std::string out;
+    char buffer[8192];
+    lseek(fd, 0, SEEK_SET);
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return out;
+    }
+}
+
+}  // namespace
+
+RunResult runWithoutTerminal(const std::vector<std::string>& command, Milliseconds deadline) {
+    RunResult result;
+    const int out = temporaryFile();
+    const int err = temporaryFile();
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int report[2];
+    if (command.empty() || out < 0 || err < 0 || nothing < 0 || pipe2(report, O_CLOEXEC) != 0) {
+        result.standardError = "cannot set up the run";
+        return result;
+    }
+    std::vector<std::string> args = command;
+    std::vector<char*> argv = pointersTo(args);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(nothing, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execChild(argv.data(), environ, nullptr, report[1]);
+    }
+    close(report[1]);
+    if (pid > 0) {
+        if (const std::optional<int> error = execError(report[0], deadline))
+            result.standardError = "cannot run " + command[0] + ": " + std::strerror(*error);
+        const auto giveUp = Clock::now() + deadline;
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < giveUp) usleep(5000);
+        if (done == pid) {
+            result.status = statusOf(status);
+        } else {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        result.standardOutput = readWhole(out);
+        result.standardError += readWhole(err);
+    }
+    for (int fd : {out, err, nothing, report[0]}) close(fd);
+    return result;
+}
+
+}  // namespace selfdoc::e2e

@@ -1,0 +1,177 @@
+// A program in a real pseudo-terminal, its output fed into a terminal emulator whose screen a test reads.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace selfdoc::e2e {
+
+using Milliseconds = std::chrono::milliseconds;
+
+// A cell's colour as the emulator holds it: the terminal's default, a palette index, or RGB.
+struct Colour {
+    enum class Kind : uint8_t { terminalDefault, palette, rgb };
+    Kind kind = Kind::terminalDefault;
+    uint8_t index = 0;                       // palette only
+    uint8_t red = 0, green = 0, blue = 0;    // the colour as shown, for every kind
+
+    bool isPalette(int i) const { return kind == Kind::palette && index == i; }
+    std::string describe() const;  // "palette 15", "default", "rgb 10,20,30"
+};
+
+struct Cell {
+    char32_t codePoint = 0;  // 0: nothing was written there (shown blank)
+    Colour foreground;
+    Colour background;
+    bool bold = false;
+    bool reverse = false;
+    bool underline = false;
+    bool blink = false;
+
+    std::string utf8() const;  // the glyph; a blank for code point 0
+};
+
+struct Position {
+    int row = 0;
+    int column = 0;
+    bool operator==(const Position&) const = default;
+};
+
+// Keys with the bytes a terminal sends for them; cursor and keypad keys follow the
+// normal or application mode that the program set.
+enum class Key {
+    up, down, left, right, home, end, pageUp, pageDown, insert, del,
+    enter, escape, backspace, tab,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+};
+enum class Modifier : uint8_t { none = 0, shift = 1, alt = 2, ctrl = 4 };
+
+struct TerminalOptions {
+    std::vector<std::string> command;  // program (a path, or a name found in PATH) and arguments
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";
+    // Set in the program's environment after the defaults: the test's own environment without
+    // LINES, COLUMNS, NO_COLOR and the locale variables, then TERM and LC_ALL=C.UTF-8.
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string workingDirectory;         // empty: the test's own
+    bool separateStandardError = false;   // standard error into a pipe (standardError()), not the screen
+    Milliseconds quietTime{100};          // output is settled after this long without a byte
+    Milliseconds deadline{30000};         // the longest any one wait may take
+};
+
+// One program in a pseudo-terminal. The constructor starts it; the destructor kills it
+// (and its process group) if it still runs. Every wait ends at the deadline.
+class Terminal {
+public:
+    explicit Terminal(TerminalOptions options);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    const std::string& startError() const { return startError_; }
+    pid_t pid() const { return pid_; }
+
+    // --- waiting for output ---
+    // Reads output until none came for quietTime (or the program ended and its output is drained).
+    // False if the deadline came first.
+    bool settle();
+    // Reads output until done() holds, then settles. False if the deadline came first.
+    bool waitUntil(const std::function<bool(const Terminal&)>& done);
+    // waitUntil: the row shows `utf8` somewhere.
+    bool waitForText(int row, std::string_view utf8);
+
+    // --- input: each sends, settles, and returns the bytes the program wrote in this step ---
+    size_t press(Key key, Modifier modifier = Modifier::none);
+    size_t pressCtrl(char letter);  // Ctrl+A ... Ctrl+Z: 01h ... 1Ah
+    size_t pressAlt(char c);        // Esc, then the character
+    size_t type(std::string_view utf8);
+    void send(std::string_view bytes);  // raw bytes; starts a new step; does not wait
+
+    size_t stepBytes() const { return stepBytes_; }  // written since the last input was sent
+    size_t totalBytes() const { return output_.size(); }
+    const std::string& output() const { return output_; }  // every byte the program wrote
+
+    // --- the screen ---
+    int rows() const { return options_.rows; }
+    int columns() const { return options_.columns; }
+    Cell cell(int row, int column) const;
+    std::string rowText(int row) const;  // the whole row in UTF-8, blanks as spaces
+    std::string screenText() const;      // every row, numbered, for failure messages
+    Position cursor() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    bool alternateScreen() const { return alternateScreen_; }
+    bool everAlternateScreen() const { return everAlternateScreen_; }
+    const std::string& title() const { return title_; }
+    int titleChanges() const { return titleChanges_; }
+
+    // --- the program ---
+    // Waits for the program to end: its exit status, 128 + the signal if a signal ended it,
+    // nothing if it still ran at the deadline. Output is read (and drained) meanwhile.
+    std::optional<int> waitExit();
+    bool exited() const { return exitStatus_.has_value(); }
+    const termios& modesBefore() const { return modesBefore_; }
+    // The pty's modes now, as the program has set them.
+    termios currentModes() const;
+    // The pty's modes read once the program had ended; nothing while it runs.
+    const std::optional<termios>& modesAfter() const { return modesAfter_; }
+    const std::string& standardError() const { return standardError_; }
+
+private:
+    struct Emulator;
+
+    void start();
+    // Reads what is there within `wait`; returns whether any output byte came.
+    bool pump(Milliseconds wait);
+    void feed(const char* bytes, size_t length);
+    void reap(bool block);
+    void drainStandardError();
+    void writeToProgram(std::string_view bytes);
+    size_t finishStep();
+
+    TerminalOptions options_;
+    std::unique_ptr<Emulator> emulator_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    int errorPipe_ = -1;
+    std::string startError_;
+    std::string output_;
+    std::string standardError_;
+    size_t stepBytes_ = 0;
+    bool cursorVisible_ = true;
+    bool alternateScreen_ = false;
+    bool everAlternateScreen_ = false;
+    std::string title_;
+    int titleChanges_ = 0;
+    termios modesBefore_{};
+    std::optional<termios> modesAfter_;
+    std::optional<int> exitStatus_;
+};
+
+// The terminal modes a program can change and must restore (flags and control characters).
+bool sameModes(const termios& a, const termios& b);
+std::string describeModes(const termios& modes);
+
+// A program run with no terminal at all: its own session, standard input from /dev/null,
+// standard output and standard error into files. Killed at the deadline.
+struct RunResult {
+    std::optional<int> status;  // as Terminal::waitExit
+    std::string standardOutput;
+    std::string standardError;
+};
+RunResult runWithoutTerminal(const std::vector<std::string>& command, Milliseconds deadline = Milliseconds{30000});
+
+}  // namespace selfdoc::e2e

@@ -1,0 +1,91 @@
+// The programs under test, and documents packed into viewers of their own in a temporary folder.
+#include "tests/e2e/test_documents.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/image_format.h"
+#include "tests/e2e/terminal_harness.h"
+
+namespace selfdoc::e2e {
+
+TerminalOptions viewerTerminal(const std::string& viewer) {
+    TerminalOptions options;
+    options.command = {viewer};
+    options.separateStandardError = true;
+    return options;
+}
+
+bool waitForCommandKey(Terminal& t) {
+    return t.waitUntil([](const Terminal& s) {
+        return s.cursor() == Position{24, 79} && s.rowText(24).starts_with("Esc=Quit");
+    });
+}
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    for (size_t end; (end = text.find("\r\n")) != std::string_view::npos; text.remove_prefix(end + 2))
+        lines.emplace_back(text.substr(0, end));
+    return lines;
+}
+
+std::string sourceFile(std::string_view relativePath) {
+    return std::string(SELFDOC_SOURCE_DIR) + "/" + std::string(relativePath);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool writeFile(const std::string& path, std::string_view bytes, bool executable) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out) return false;
+    }
+    return !executable || chmod(path.c_str(), 0755) == 0;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::error_code failed;
+    std::string pattern = (std::filesystem::temp_directory_path(failed) / "selfdoc-e2e-XXXXXX").string();
+    if (!failed && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
+                                        std::string_view title, std::string& error) {
+    const std::string input = folder.file(std::string(name) + ".txt");
+    const std::string output = folder.file(name);
+    if (!writeFile(input, text)) {
+        error = "cannot write " + input;
+        return std::nullopt;
+    }
+    const RunResult run = runWithoutTerminal(
+        {packTool, "--viewer", stubViewer, "--encoding", "cp437", "-t", std::string(title), "-o", output, input});
+    if (run.status != 0) {
+        error = "selfdoc-pack failed: " + run.standardError;
+        return std::nullopt;
+    }
+    return output;
+}
+
+std::optional<size_t> findDataSpace(std::string_view binary) {
+    static constexpr char marker[] = {SELFDOC_DATA_SPACE_MARKER};
+    const std::string_view wanted(marker, sizeof marker);
+    const size_t at = binary.find(wanted);
+    if (at == std::string_view::npos || binary.find(wanted, at + 1) != std::string_view::npos) return std::nullopt;
+    return at;
+}
+
+}  // namespace selfdoc::e2e
