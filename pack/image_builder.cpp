@@ -1,10 +1,10 @@
 // Builds a document image (the viewer's 64 KB data space) from code page 437 text.
 #include "pack/image_builder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "document/document_image.h"
-#include "document/image_format.h"
 
 namespace selfdoc {
 
@@ -15,6 +15,18 @@ constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
 void putWord(std::vector<uint8_t>& space, size_t address, size_t value) {
     space[address] = uint8_t(value & 0xFF);
     space[address + 1] = uint8_t(value >> 8 & 0xFF);
+}
+
+std::string tooLarge(std::string_view text, size_t lines) {
+    const size_t use = documentUse(text);
+    std::string message = "the document is too large: " + std::to_string(text.size()) + " bytes of text in " +
+                          std::to_string(lines) + (lines == 1 ? " line" : " lines") + " need " +
+                          std::to_string(use) + " bytes (the text, 2 a line and 2 more for the line table); " +
+                          "the data space holds " + std::to_string(documentCapacity);
+    if (use > documentCapacity) message += ", " + std::to_string(use - documentCapacity) + " too few";
+    if (lines > size_t(maxLineCount - 1))
+        message += "; and at most " + std::to_string(maxLineCount - 1) + " lines fit the line table";
+    return message;
 }
 
 }  // namespace
@@ -37,6 +49,10 @@ std::string normaliseLineEnds(std::string_view text) {
     return out;
 }
 
+size_t countLines(std::string_view text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+size_t documentUse(std::string_view text) { return imageSizeFor(text.size(), countLines(text) + 1) - textAddress; }
+
 std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error) {
     if (title.size() > titleLength) {
         error.message = "the title is " + std::to_string(title.size()) + " bytes; at most 80 fit on the title row";
@@ -47,13 +63,8 @@ std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, I
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') starts.push_back(i + 1);
     const size_t lineCount = starts.size();
-    const size_t size = imageSizeFor(text.size(), lineCount);
-    if (size > dataSpaceSize || lineCount > size_t(maxLineCount)) {
-        error.message = "the document is too large: " + std::to_string(text.size()) + " bytes in " +
-                        std::to_string(lineCount - 1) + " lines need " + std::to_string(size) +
-                        " bytes of the data space, which holds " + std::to_string(dataSpaceSize) +
-                        " (text bytes + 2 x lines must not exceed " + std::to_string(dataSpaceSize - textAddress - 2) +
-                        ", lines at most " + std::to_string(maxLineCount - 1) + ")";
+    if (imageSizeFor(text.size(), lineCount) > dataSpaceSize || lineCount > size_t(maxLineCount)) {
+        error.message = tooLarge(text, lineCount - 1);
         return {};
     }
 
@@ -79,6 +90,14 @@ std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, I
 std::string extractText(const std::vector<uint8_t>& space) {
     const DocumentImage image(space.data());
     return std::string(reinterpret_cast<const char*>(image.text()), image.textLength());
+}
+
+std::string extractTitle(const std::vector<uint8_t>& space) {
+    std::string_view line(reinterpret_cast<const char*>(space.data()) + titleAddress, titleLength);
+    const size_t first = line.find_first_not_of('\0');
+    if (first == std::string_view::npos) return {};
+    const size_t last = line.find_last_not_of('\0');
+    return std::string(line.substr(first, last - first + 1));
 }
 
 }  // namespace selfdoc

@@ -1,13 +1,19 @@
 // Builds a document image (the viewer's 64 KB data space) from code page 437 text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "document/image_format.h"
+
 namespace selfdoc {
+
+// Bytes of the data space that text and line table share.
+inline constexpr size_t documentCapacity = dataSpaceSize - textAddress;
 
 // Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it.
 std::string normaliseLineEnds(std::string_view text);
@@ -16,11 +22,18 @@ struct ImageError {
     std::string message;
 };
 
+// Text lines in CR LF text (the line table has one entry more).
+size_t countLines(std::string_view text);
+// Bytes of documentCapacity that the text and its line table take.
+size_t documentUse(std::string_view text);
+
 // text must already have CR LF line ends; title is at most 80 bytes.
 // Returns the whole data space, or why the document does not fit.
 std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error);
 
 // The text carried by a data space (already validated).
 std::string extractText(const std::vector<uint8_t>& space);
+// The title line without the NUL padding around it.
+std::string extractTitle(const std::vector<uint8_t>& space);
 
 }  // namespace selfdoc

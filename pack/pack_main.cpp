@@ -1,100 +1,50 @@
-// selfdoc-pack: turns a text file into a standalone viewer of it.
-#include <fcntl.h>
-#include <getopt.h>
-#include <sys/stat.h>
+// selfdoc-pack: turns a text file into a standalone viewer of it, checks a document, and
+// reads back what a packed viewer carries.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "pack/document_check.h"
+#include "pack/document_packer.h"
+#include "pack/file_io.h"
 #include "pack/image_builder.h"
+#include "pack/options.h"
+#include "pack/utf8_transcoder.h"
 #include "pack/viewer_binary.h"
+#include "pack/viewer_info.h"
 
 namespace {
 
+using namespace selfdoc;
+
 constexpr int exitBadDocument = 1;
 constexpr int exitUsage = 2;
+constexpr size_t problemsShown = 20;
 
-const char* const usageText =
-    "Usage: selfdoc-pack [OPTIONS] INPUT -o OUTPUT\n"
-    "Makes OUTPUT, a standalone viewer that shows the text file INPUT (- reads standard input).\n"
-    "\n"
-    "  -t, --title TEXT       banner on the top row, at most 80 characters (default: INPUT's name)\n"
-    "      --encoding cp437   take INPUT's bytes as code page 437 text, as they are\n"
-    "  -o, --output OUTPUT    the viewer to write (replaced only once it is complete)\n"
-    "      --viewer PATH      the viewer to copy (default: the selfdoc beside this tool)\n"
-    "  -h, --help             show this help and exit\n"
-    "      --version          show the version and exit\n"
-    "\n"
-    "Line ends CR LF, LF and CR all become CR LF. Exit status: 0 done, 1 bad document or\n"
-    "file, 2 bad usage.\n";
+const char* programPath = "selfdoc-pack";
 
-struct Options {
-    std::string input;
-    std::string output;
-    std::string title;
-    bool haveTitle = false;
-    std::string encoding = "cp437";
-    std::string viewer;
-};
+void say(const std::string& message) { std::fprintf(stderr, "selfdoc-pack: %s\n", message.c_str()); }
 
-int fail(int status, const std::string& place, const std::string& message) {
-    if (place.empty())
-        std::fprintf(stderr, "selfdoc-pack: %s\n", message.c_str());
-    else
-        std::fprintf(stderr, "selfdoc-pack: %s: %s\n", place.c_str(), message.c_str());
-    return status;
+int fail(const std::string& file, const std::string& message) {
+    say(displayName(file) + ": " + message);
+    return exitBadDocument;
 }
 
 int usageError(const std::string& message) {
-    fail(exitUsage, "", message);
-    std::fprintf(stderr, "Try 'selfdoc-pack --help' for more information.\n");
+    say(message);
+    std::fputs("Try 'selfdoc-pack --help' for more information.\n", stderr);
     return exitUsage;
 }
 
-bool readAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buffer, size_t(n));
-    }
-}
-
-// Reads a whole regular file or stream; on failure says why in `error`.
-bool readFile(const std::string& path, std::string& out, std::string& error) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        if (!standardInput) close(fd);
-        error = "is a directory";
-        return false;
-    }
-    const bool ok = readAll(fd, out);
-    if (!ok) error = std::strerror(errno);
-    if (!standardInput) close(fd);
-    return ok;
-}
-
-std::string defaultViewer() {
+// The file `name` in the folder this tool runs from.
+std::string besideThisTool(const char* name) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "selfdoc";
-    std::string path(self, size_t(n));
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string(programPath);
     const size_t slash = path.rfind('/');
-    return path.substr(0, slash + 1) + "selfdoc";
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
 
 std::string baseName(const std::string& path) {
@@ -102,101 +52,165 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+// The -t title in code page 437, or the default: INPUT's file name, cut to fit and with
+// '?' (or the replacement) for what code page 437 cannot show.
+bool titleFor(const Options& options, std::string& title) {
+    DecodeSettings settings{options.encoding, options.replacement};
+    SourceProblem problem;
+    if (options.title) {
+        const std::optional<std::string> encoded = encodeTitle(*options.title, settings, problem);
+        if (!encoded) {
+            usageError("the title, character " + std::to_string(problem.place.column) + ": " + describeProblem(problem));
             return false;
         }
-        done += size_t(n);
+        if (encoded->size() > titleLength) {
+            usageError("the title is " + std::to_string(encoded->size()) + " characters; at most 80 fit on the title row");
+            return false;
+        }
+        title = *encoded;
+        return true;
     }
+    if (!settings.replacement) settings.replacement = uint8_t('?');
+    const std::string name = options.input == "-" ? "" : baseName(options.input);
+    title = encodeTitle(name, settings, problem).value_or("");
+    if (title.size() > titleLength) title.resize(titleLength);
     return true;
 }
 
-// Writes a temporary file beside `path` and renames it over `path` once complete.
-bool writeExecutable(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temporary = directory + ".selfdoc-pack.XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = writeAll(fd, bytes) && fchmod(fd, 0777 & ~mask) == 0 && fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+// Reads INPUT as far as it can still fit; false (after saying why) when it cannot be read.
+bool readDocument(const Options& options, std::string& input, bool& overLimit) {
+    std::string error;
+    if (readInput(options.input, inputLimitFor(options.encoding), input, overLimit, error)) return true;
+    fail(options.input, error);
+    return false;
 }
 
-// Returns 0 when options were read, else the exit status to end with (-1: done, exit 0).
-int parseOptions(int argc, char** argv, Options& options) {
-    enum { optionEncoding = 256, optionViewer, optionVersion };
-    static const option longOptions[] = {
-        {"title", required_argument, nullptr, 't'},
-        {"output", required_argument, nullptr, 'o'},
-        {"encoding", required_argument, nullptr, optionEncoding},
-        {"viewer", required_argument, nullptr, optionViewer},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, optionVersion},
-        {nullptr, 0, nullptr, 0},
-    };
-    opterr = 0;
-    int c;
-    while ((c = getopt_long(argc, argv, ":t:o:h", longOptions, nullptr)) != -1) {
-        switch (c) {
-        case 't': options.title = optarg; options.haveTitle = true; break;
-        case 'o': options.output = optarg; break;
-        case optionEncoding: options.encoding = optarg; break;
-        case optionViewer: options.viewer = optarg; break;
-        case 'h': std::fputs(usageText, stdout); return -1;
-        case optionVersion: std::printf("selfdoc-pack %s\n", SELFDOC_VERSION); return -1;
-        case ':': return usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default: return usageError(std::string("unknown option '") + argv[optind - 1] + "'");
-        }
+std::string tooLargeToRead(const Options& options) {
+    return "the document is too large: it holds more than " + std::to_string(inputLimitFor(options.encoding)) +
+           " bytes, which cannot fit the " + std::to_string(documentCapacity) +
+           " bytes the data space holds for text and line table";
+}
+
+bool readViewer(const std::string& path, std::vector<uint8_t>& binary) {
+    std::string bytes, error;
+    bool overLimit = false;
+    if (!readInput(path, viewerSizeLimit, bytes, overLimit, error)) {
+        fail(path, error);
+        return false;
     }
-    if (options.encoding != "cp437")
-        return usageError("unknown encoding '" + options.encoding + "' (this build knows cp437)");
-    if (optind == argc) return usageError("no INPUT given");
-    if (argc - optind > 1) return usageError("more than one INPUT given");
-    options.input = argv[optind];
-    if (options.output.empty()) return usageError("no OUTPUT given (use -o OUTPUT)");
-    if (options.viewer.empty()) options.viewer = defaultViewer();
-    if (!options.haveTitle) options.title = options.input == "-" ? "" : baseName(options.input);
+    if (overLimit) {
+        fail(path, "too large to be a selfdoc viewer");
+        return false;
+    }
+    binary.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+int pack(const Options& options) {
+    std::string title;
+    if (!titleFor(options, title)) return exitUsage;
+    if (sameFile(options.input, options.output))
+        return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
+    std::string input;
+    bool overLimit = false;
+    if (!readDocument(options, input, overLimit)) return exitBadDocument;
+    if (overLimit) return fail(options.input, tooLargeToRead(options));
+
+    const DecodedDocument document = decodeDocument(input, {options.encoding, options.replacement});
+    const std::string file = displayName(options.input);
+    for (size_t k = 0; k < document.problems.size() && k < problemsShown; ++k)
+        say(formatPackError(file, {document.problems[k].place, describeProblem(document.problems[k])}));
+    if (document.problems.size() > problemsShown)
+        say(file + ": and " + std::to_string(document.problems.size() - problemsShown) + " more");
+    if (!document.problems.empty()) {
+        if (document.problems.front().kind != SourceProblemKind::notUtf8)
+            say(file + ": --replace CHAR puts CHAR in their place");
+        return exitBadDocument;
+    }
+    ImageError imageError;
+    const std::vector<uint8_t> image = buildImage(document.text, title, imageError);
+    if (image.empty()) return fail(options.input, imageError.message);
+
+    const std::string viewer = options.viewer.empty() ? besideThisTool("selfdoc") : options.viewer;
+    std::vector<uint8_t> binary;
+    if (!readViewer(viewer, binary)) {
+        if (options.viewer.empty()) say("(name the viewer to copy with --viewer PATH)");
+        return exitBadDocument;
+    }
+    const DataSpaceLocation location = findDataSpace(binary);
+    if (!location.error.empty()) return fail(viewer, location.error);
+    placeImage(binary, location.offset, image);
+    std::string error;
+    const std::string_view bytes(reinterpret_cast<const char*>(binary.data()), binary.size());
+    if (!writeFileWhole(options.output, bytes, 0777, error)) return fail(options.output, error);
+    return 0;
+}
+
+int check(const Options& options) {
+    std::string title;
+    if (!titleFor(options, title)) return exitUsage;
+    std::string input;
+    bool overLimit = false;
+    if (!readDocument(options, input, overLimit)) return exitBadDocument;
+    const std::string file = displayName(options.input);
+    if (overLimit) {
+        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(options)}).c_str());
+        return exitBadDocument;
+    }
+    const std::vector<Finding> findings = checkDocument(decodeDocument(input, {options.encoding, options.replacement}));
+    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
+    return needsAttention(findings) ? exitBadDocument : 0;
+}
+
+bool readCarriedImage(const std::string& path, std::vector<uint8_t>& space) {
+    std::vector<uint8_t> binary;
+    if (!readViewer(path, binary)) return false;
+    std::string error;
+    space = carriedImage(binary, error);
+    if (space.empty()) fail(path, error);
+    return !space.empty();
+}
+
+int extract(const Options& options) {
+    std::vector<uint8_t> space;
+    if (!readCarriedImage(options.input, space)) return exitBadDocument;
+    const std::string text = extractText(space);
+    std::string error;
+    if (options.output.empty() || options.output == "-") {
+        if (!writeStandardOutput(text, error)) return fail("standard output", error);
+    } else if (!writeFileWhole(options.output, text, 0666, error)) {
+        return fail(options.output, error);
+    }
+    return 0;
+}
+
+int info(const Options& options) {
+    std::vector<uint8_t> space;
+    if (!readCarriedImage(options.input, space)) return exitBadDocument;
+    const std::string report = describeViewer(space);
+    std::string error;
+    if (!writeStandardOutput(report, error)) return fail("standard output", error);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace selfdoc;
-    Options options;
-    if (const int status = parseOptions(argc, argv, options); status != 0) return status < 0 ? 0 : status;
-
-    std::string input, error;
-    if (!readFile(options.input, input, error)) return fail(exitBadDocument, options.input, error);
-    std::string viewerBytes;
-    if (!readFile(options.viewer, viewerBytes, error)) return fail(exitBadDocument, options.viewer, error);
-    std::vector<uint8_t> binary(viewerBytes.begin(), viewerBytes.end());
-    const DataSpaceLocation location = findDataSpace(binary);
-    if (!location.error.empty()) return fail(exitBadDocument, options.viewer, location.error);
-
-    ImageError imageError;
-    const std::vector<uint8_t> image = buildImage(normaliseLineEnds(input), options.title, imageError);
-    if (image.empty()) return fail(exitBadDocument, options.input, imageError.message);
-    placeImage(binary, location.offset, image);
-    if (!writeExecutable(options.output, binary, error)) return fail(exitBadDocument, options.output, error);
-    return 0;
+    if (argc > 0) programPath = argv[0];
+    std::string error;
+    const std::optional<Options> options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) return usageError(error);
+    switch (options->mode) {
+    case Mode::help: return std::fputs(usageText, stdout) < 0 || std::fflush(stdout) != 0 ? exitBadDocument : 0;
+    case Mode::version:
+        return std::printf("selfdoc-pack %s\n", SELFDOC_VERSION) < 0 || std::fflush(stdout) != 0 ? exitBadDocument : 0;
+    case Mode::pack: return pack(*options);
+    case Mode::check: {
+        const int status = check(*options);
+        return std::fflush(stdout) != 0 ? exitBadDocument : status;
+    }
+    case Mode::extract: return extract(*options);
+    case Mode::info: return info(*options);
+    }
+    return exitUsage;
 }

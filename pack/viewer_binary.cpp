@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "document/document_image.h"
 #include "document/image_format.h"
 
 namespace selfdoc {
@@ -39,6 +40,22 @@ DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary) {
         location.offset = found.front();
     }
     return location;
+}
+
+std::vector<uint8_t> carriedImage(const std::vector<uint8_t>& binary, std::string& error) {
+    const DataSpaceLocation location = findDataSpace(binary);
+    if (!location.error.empty()) {
+        error = location.error;
+        return {};
+    }
+    std::vector<uint8_t> space(binary.begin() + long(location.offset),
+                               binary.begin() + long(location.offset + dataSpaceSize));
+    if (const ImageProblem problem = validateImage(DocumentImage(space.data())); problem != ImageProblem::none) {
+        error = problem == ImageProblem::noDocument ? describeImageProblem(problem)
+                                                    : std::string("its document is damaged: ") + describeImageProblem(problem);
+        return {};
+    }
+    return space;
 }
 
 void placeImage(std::vector<uint8_t>& binary, size_t offset, const std::vector<uint8_t>& image) {

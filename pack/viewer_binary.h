@@ -15,6 +15,10 @@ struct DataSpaceLocation {
 // The data space must occur exactly once, whole, in the binary.
 DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary);
 
+// The data space of a packed viewer, whole and validated; empty with `error` set when the
+// binary holds no data space or its document is damaged.
+std::vector<uint8_t> carriedImage(const std::vector<uint8_t>& binary, std::string& error);
+
 // Copies image over the data space at offset.
 void placeImage(std::vector<uint8_t>& binary, size_t offset, const std::vector<uint8_t>& image);
 

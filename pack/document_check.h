@@ -1,0 +1,32 @@
+// What --check tells an author about a document before it ships: markup that does not do
+// what it looks like, markers and their keys, what the screen cuts, and the size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pack/document_source.h"
+
+namespace selfdoc {
+
+enum class Severity : uint8_t { error, warning, note };
+
+struct Finding {
+    SourcePlace place;  // line 0: the whole document
+    Severity severity;
+    std::string message;
+};
+
+// text and the rest as decodeDocument makes them. Findings in document order, the
+// whole-document ones last.
+std::vector<Finding> checkDocument(const DecodedDocument& document);
+
+// True when a finding is an error or a warning (notes do not count).
+bool needsAttention(const std::vector<Finding>& findings);
+
+// "FILE:LINE:COLUMN: warning: message".
+std::string formatFinding(std::string_view file, const Finding& finding);
+
+}  // namespace selfdoc

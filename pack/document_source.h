@@ -1,0 +1,62 @@
+// Reads an author's text file into packed text: code page 437 bytes with CR LF line ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selfdoc {
+
+enum class Encoding : uint8_t { automatic, utf8, cp437 };
+
+struct DecodeSettings {
+    Encoding encoding = Encoding::automatic;
+    // Stands for every character that has no code page 437 byte (and, with utf8, for
+    // every sequence that is not UTF-8); without it those are errors.
+    std::optional<uint8_t> replacement;
+};
+
+// A place in the input: 1-based line and column. Columns count characters, which are
+// also the bytes of the packed line, since every character becomes one byte. Line 0: no place.
+struct SourcePlace {
+    size_t line = 0;
+    size_t column = 0;
+    friend bool operator==(const SourcePlace&, const SourcePlace&) = default;
+};
+
+enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8 };
+
+// Something in the input that cannot be packed as written.
+struct SourceProblem {
+    SourcePlace place;
+    SourceProblemKind kind = SourceProblemKind::noGlyph;
+    char32_t character = 0;  // noGlyph, lineEndGlyph
+    std::string bytes;       // notUtf8: the bytes that are not UTF-8
+};
+std::string describeProblem(const SourceProblem& problem);
+
+struct DecodedDocument {
+    std::string text;                   // code page 437, every line ended by CR LF
+    Encoding encoding = Encoding::cp437;  // as read: utf8 or cp437
+    bool droppedByteOrderMark = false;
+    std::optional<SourcePlace> notUtf8;  // automatic read code page 437 since this is not UTF-8
+    std::vector<size_t> controlBytes;    // offsets in text of bytes that were control characters in the input
+    std::vector<SourceProblem> problems;  // in input order; each stands in text as '?'
+};
+
+// Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
+DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
+
+// The most input bytes that can still make a document that fits the data space: an input
+// longer than this is too large whatever it holds, so reading can stop there.
+size_t inputLimitFor(Encoding encoding);
+
+// The title in code page 437 (automatic: UTF-8 when the title is valid UTF-8). Without a
+// replacement, a character with no byte is a problem, placed at line 1 and its column.
+std::optional<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings,
+                                       SourceProblem& problem);
+
+}  // namespace selfdoc

@@ -1,0 +1,31 @@
+// The pack tool's files: reading INPUT and viewers with limits, writing OUTPUT whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace selfdoc {
+
+// The largest file taken for a viewer binary.
+inline constexpr size_t viewerSizeLimit = size_t(256) << 20;
+
+// Reads a regular file, or standard input for "-", stopping after limit + 1 bytes: then
+// overLimit is set and out holds only the bytes read. A directory, a FIFO or a device
+// given by name is refused. On failure, error says why.
+bool readInput(const std::string& path, size_t limit, std::string& out, bool& overLimit, std::string& error);
+
+// Writes bytes to a temporary file beside path and renames it over path once complete,
+// so path is either left as it was or holds all of bytes. mode is the file's mode before
+// the umask. Only a regular file (or nothing) at path is replaced.
+bool writeFileWhole(const std::string& path, std::string_view bytes, unsigned mode, std::string& error);
+
+bool writeStandardOutput(std::string_view bytes, std::string& error);
+
+// True when both paths name the same existing file.
+bool sameFile(const std::string& a, const std::string& b);
+
+// The name to show for path in messages: "<stdin>" for "-", control bytes as '?'.
+std::string displayName(const std::string& path);
+
+}  // namespace selfdoc

@@ -1,0 +1,239 @@
+// The pack tool's command line: what to do, with which files and settings.
+#include "pack/options.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "pack/utf8_transcoder.h"
+
+namespace selfdoc {
+
+const char* const usageText =
+    "Usage: selfdoc-pack [OPTIONS] INPUT -o OUTPUT\n"
+    "       selfdoc-pack --check [OPTIONS] INPUT\n"
+    "       selfdoc-pack --extract VIEWER [-o FILE]\n"
+    "       selfdoc-pack --info VIEWER\n"
+    "Makes OUTPUT, a standalone viewer that shows the text file INPUT (- reads standard input).\n"
+    "\n"
+    "  -o, --output FILE        the file to write; it is replaced only once complete\n"
+    "  -t, --title TEXT         the banner on the top row, at most 80 characters\n"
+    "                           (default: INPUT's file name)\n"
+    "      --encoding ENCODING  how INPUT and the title are written: auto (the default:\n"
+    "                           utf-8 when INPUT is valid UTF-8, else cp437), utf-8, cp437\n"
+    "      --replace CHAR       put CHAR for every character that code page 437 cannot show\n"
+    "      --viewer PATH        the viewer to copy (default: the selfdoc beside this tool);\n"
+    "                           a packed viewer gets its document replaced\n"
+    "      --check              report what INPUT's markup, markers, widths and size will do\n"
+    "                           on the screen; writes nothing\n"
+    "      --extract            write the document text a packed VIEWER carries, byte for\n"
+    "                           byte, to standard output or -o FILE\n"
+    "      --info               show a packed VIEWER's title, size, markers and free space\n"
+    "  -h, --help               show this help and exit\n"
+    "      --version            show the version and exit\n"
+    "\n"
+    "Line ends CR LF, LF and CR all become CR LF. Markup: ~hh colour (hex digits, background\n"
+    "then foreground), ~~ a tilde, ~#c marker c (F1-F9 find 1-9, F10 finds 0).\n"
+    "Exit status: 0 done (--check: nothing to report), 1 a bad document or file (--check:\n"
+    "findings), 2 bad usage. See selfdoc-pack(1) and selfdoc(1).\n";
+
+namespace {
+
+struct OptionSpec {
+    const char* longName;
+    char shortName;
+    bool takesValue;
+};
+
+constexpr OptionSpec specs[] = {
+    {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
+    {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
+    {"help", 'h', false},     {"version", 0, false},
+};
+
+const OptionSpec* findLong(const std::string& name) {
+    for (const OptionSpec& spec : specs)
+        if (name == spec.longName) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : specs)
+        if (spec.shortName == name) return &spec;
+    return nullptr;
+}
+
+std::optional<Encoding> encodingNamed(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name == "auto") return Encoding::automatic;
+    if (name == "utf-8" || name == "utf8") return Encoding::utf8;
+    if (name == "cp437" || name == "437" || name == "ibm437") return Encoding::cp437;
+    return std::nullopt;
+}
+
+// CHAR of --replace: one UTF-8 character that code page 437 shows.
+std::optional<uint8_t> replacementFor(const std::string& text, std::string& error) {
+    if (text.empty() || !isValidUtf8(text) || readUtf8(text, 0).length != text.size()) {
+        error = "--replace takes one character, not '" + text + "'";
+        return std::nullopt;
+    }
+    const char32_t c = readUtf8(text, 0).character;
+    const std::optional<uint8_t> b = cp437ByteFor(c);
+    if (!b || *b == '\r' || *b == '\n') {
+        error = "--replace " + describeCharacter(c) + ": " +
+                (b ? "its byte ends a line" : "CHAR must itself have a glyph in code page 437");
+        return std::nullopt;
+    }
+    return b;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string& error) : error_(error) {}
+
+    std::optional<Options> parse(const std::vector<std::string>& arguments);
+
+private:
+    bool take(const OptionSpec& spec, const std::string& value);
+    bool setMode(Mode mode, const char* name);
+    bool fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+    bool checkCombination();
+
+    std::string& error_;
+    bool haveTitle_ = false;
+    bool haveViewer_ = false;
+    Options options_;
+    std::vector<std::string> positional_;
+    const char* modeName_ = nullptr;
+    bool haveEncoding_ = false;
+    bool haveReplacement_ = false;
+};
+
+bool Parser::setMode(Mode mode, const char* name) {
+    if (modeName_ && options_.mode != mode)
+        return fail(std::string("--") + modeName_ + " and --" + name + " cannot be used together");
+    options_.mode = mode;
+    modeName_ = name;
+    return true;
+}
+
+bool Parser::take(const OptionSpec& spec, const std::string& value) {
+    const std::string name = spec.longName;
+    if (name == "output") {
+        if (value.empty()) return fail("-o needs a file name");
+        options_.output = value;
+    } else if (name == "title") {
+        options_.title = value;
+        haveTitle_ = true;
+    } else if (name == "encoding") {
+        const std::optional<Encoding> encoding = encodingNamed(value);
+        if (!encoding) return fail("unknown encoding '" + value + "' (use auto, utf-8 or cp437)");
+        options_.encoding = *encoding;
+        haveEncoding_ = true;
+    } else if (name == "replace") {
+        options_.replacement = replacementFor(value, error_);
+        if (!options_.replacement) return false;
+        haveReplacement_ = true;
+    } else if (name == "viewer") {
+        if (value.empty()) return fail("--viewer needs a file name");
+        options_.viewer = value;
+        haveViewer_ = true;
+    } else if (name == "check") {
+        return setMode(Mode::check, "check");
+    } else if (name == "extract") {
+        return setMode(Mode::extract, "extract");
+    } else if (name == "info") {
+        return setMode(Mode::info, "info");
+    }
+    return true;
+}
+
+bool Parser::checkCombination() {
+    const Mode mode = options_.mode;
+    if (positional_.empty())
+        return fail(mode == Mode::extract || mode == Mode::info ? "no VIEWER given" : "no INPUT given");
+    if (positional_.size() > 1) return fail("more than one file given: '" + positional_[1] + "'");
+    options_.input = positional_.front();
+    const bool readsViewer = mode == Mode::extract || mode == Mode::info;
+    const char* modeOption = modeName_ ? modeName_ : "";
+    const auto unused = [&](bool given, const char* option) {
+        return given ? fail(std::string(option) + " has no use with --" + modeOption) : true;
+    };
+    if (readsViewer && !(unused(haveTitle_, "--title") && unused(haveEncoding_, "--encoding") &&
+                         unused(haveReplacement_, "--replace") && unused(haveViewer_, "--viewer")))
+        return false;
+    if (mode == Mode::check && !unused(haveViewer_, "--viewer")) return false;
+    if ((mode == Mode::check || mode == Mode::info) && !unused(!options_.output.empty(), "-o")) return false;
+    if (mode == Mode::pack) {
+        if (options_.output.empty()) return fail("no OUTPUT given (use -o OUTPUT)");
+        if (options_.output == "-") return fail("a viewer is not written to standard output: name a file with -o");
+    }
+    return true;
+}
+
+std::optional<Options> Parser::parse(const std::vector<std::string>& arguments) {
+    for (size_t k = 0; k < arguments.size(); ++k) {
+        const std::string& argument = arguments[k];
+        if (argument == "--") {
+            positional_.insert(positional_.end(), arguments.begin() + long(k) + 1, arguments.end());
+            break;
+        }
+        if (argument.size() < 2 || argument[0] != '-') {
+            positional_.push_back(argument);
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string> value;
+        std::string shown = argument;
+        if (argument[1] == '-') {
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            spec = findLong(name);
+            shown = "--" + name;
+            if (equals != std::string::npos) value = argument.substr(equals + 1);
+            if (spec && value && !spec->takesValue) {
+                error_ = shown + " takes no value";
+                return std::nullopt;
+            }
+        } else {
+            spec = findShort(argument[1]);
+            shown = argument.substr(0, 2);
+            if (argument.size() > 2) {
+                if (!spec || !spec->takesValue) {
+                    error_ = "unknown option '" + argument + "'";
+                    return std::nullopt;
+                }
+                value = argument.substr(2);
+            }
+        }
+        if (!spec) {
+            error_ = "unknown option '" + shown + "'";
+            return std::nullopt;
+        }
+        if (spec->shortName == 'h' || std::string(spec->longName) == "version") {
+            Options done;
+            done.mode = spec->shortName == 'h' ? Mode::help : Mode::version;
+            return done;
+        }
+        if (spec->takesValue && !value) {
+            if (k + 1 == arguments.size()) {
+                error_ = "option '" + shown + "' needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++k];
+        }
+        if (!take(*spec, value.value_or(""))) return std::nullopt;
+    }
+    if (!checkCombination()) return std::nullopt;
+    return options_;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
+    return Parser(error).parse(arguments);
+}
+
+}  // namespace selfdoc

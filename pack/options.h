@@ -1,0 +1,29 @@
+// The pack tool's command line: what to do, with which files and settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pack/document_source.h"
+
+namespace selfdoc {
+
+enum class Mode : uint8_t { pack, check, extract, info, help, version };
+
+struct Options {
+    Mode mode = Mode::pack;
+    std::string input;  // INPUT, or the VIEWER of --extract and --info
+    std::string output;  // empty: none given
+    std::optional<std::string> title;
+    Encoding encoding = Encoding::automatic;
+    std::optional<uint8_t> replacement;
+    std::string viewer;  // empty: the selfdoc beside the tool
+};
+
+extern const char* const usageText;
+
+// Reads the arguments after the program name. On bad usage returns nothing and says why.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+}  // namespace selfdoc

@@ -1,0 +1,184 @@
+// --check: what it reports on a document, and that its reading of the markup agrees with
+// what the viewer draws and where the function keys stop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pack/document_check.h"
+#include "pack/marker_reach.h"
+#include "pack/markup_scan.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc {
+
+// Shows a place as LINE:COLUMN in failure messages.
+inline void PrintTo(const SourcePlace& place, std::ostream* out) { *out << place.line << ":" << place.column; }
+
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+
+struct Expected {
+    size_t line, column;
+    Severity severity;
+    std::string start;  // the message begins with this
+};
+
+std::vector<Finding> check(std::string_view input, Encoding encoding = Encoding::cp437) {
+    return checkDocument(decodeDocument(input, {encoding, {}}));
+}
+
+void expectFindings(const std::vector<Finding>& findings, const std::vector<Expected>& expected) {
+    ASSERT_EQ(findings.size(), expected.size() + 1);  // the size note comes last
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const Finding& f = findings[k];
+        const Expected& e = expected[k];
+        EXPECT_EQ(f.place, (SourcePlace{e.line, e.column})) << "finding " << k << ": " << f.message;
+        EXPECT_EQ(f.severity, e.severity) << f.message;
+        EXPECT_EQ(f.message.substr(0, e.start.size()), e.start);
+    }
+    EXPECT_EQ(findings.back().place, SourcePlace{});
+}
+
+TEST(PackCheck, ReportsEachKindOfFindingAtItsPlace) {
+    const std::string document =
+        "~#1 a marker in the document's first byte\n"                 // 1
+        "~1FBlue: ~5 dollars, ~home, and a tilde at the end ~\n"       // 2
+        "Trailing colour~4E\n"                                          // 3
+        "~1F~2EOverridden\n"                                            // 4
+        "\tTab, \x1B escape and a NUL \0 here\n"                        // 5
+        "Markers ~#2 two, ~#x nowhere, ~#\n"                            // 6
+        "Misread ~#~#3 and ~#~~#4\n"                                    // 7
+        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww~1F\n"s;  // 8
+    expectFindings(check(document),
+                   {
+                       {1, 1, Severity::warning, "marker '1' is the document's first byte: F1 never reaches it"},
+                       {2, 10, Severity::warning, "this tilde shows nothing: one hex digit, '5', follows it"},
+                       {2, 22, Severity::warning, "a tilde before 'h' is shown as itself"},
+                       {2, 52, Severity::warning, "a tilde at the end of the line is shown as itself"},
+                       {3, 16, Severity::warning, "colour code ~4E colours nothing on its own line"},
+                       {4, 1, Severity::warning, "colour code ~1F colours nothing: ~2E follows it"},
+                       {5, 1, Severity::warning, "a TAB is shown as the glyph '\xE2\x97\x8B', not as spaces (2 control"},
+                       {5, 26, Severity::warning, "a NUL byte, shown as a blank"},
+                       {6, 9, Severity::note, "marker '2', reached with F2"},
+                       {6, 18, Severity::warning, "marker 'x' is reached by no key"},
+                       {6, 31, Severity::warning, "~# at the end of the line marks nothing"},
+                       {7, 9, Severity::warning, "marker '~' is reached by no key"},
+                       {7, 11, Severity::warning, "F3 stops here as at a marker '3', but the screen shows '#3'"},
+                       {7, 19, Severity::warning, "marker '~' is reached by no key"},
+                       {7, 22, Severity::warning, "marker '4' is hidden on the screen, but F4 never stops here"},
+                       {8, 81, Severity::warning, "the line is 85 cells wide"},
+                       {8, 86, Severity::warning, "colour code ~1F lies past the 80th cell"},
+                   });
+}
+
+TEST(PackCheck, CleanDocumentHasNotesOnly) {
+    const std::vector<Finding> findings =
+        check("~1EYellow on blue, ~~ a tilde\n~#1 Section one\nLine 0 ~#0 too\n\xE2\x98\xBA and \xE2\x97\x8B are glyphs\n",
+              Encoding::utf8);
+    expectFindings(findings, {
+                                 {1, 1, Severity::note, "the document's starting colour is 1Eh, yellow on blue"},
+                                 {2, 1, Severity::note, "marker '1', reached with F1"},
+                                 {3, 8, Severity::note, "marker '0', reached with F10"},
+                             });
+    EXPECT_FALSE(needsAttention(findings));
+    EXPECT_EQ(formatFinding("doc.txt", findings.back()),
+              "doc.txt: note: 84 bytes of text in 4 lines take 94 of the 62219 bytes the data space holds for text "
+              "and line table: 62125 free");
+}
+
+TEST(PackCheck, ReportsWhatCannotBePackedAndWhatDoesNotFit) {
+    const std::vector<Finding> findings = check("a\n\xE2\x82\xAC \xE4\xB8\xAD\n", Encoding::utf8);
+    expectFindings(findings, {
+                                 {2, 1, Severity::error, "U+20AC (\xE2\x82\xAC) has no glyph"},
+                                 {2, 3, Severity::error, "U+4E2D (\xE4\xB8\xAD) has no glyph"},
+                             });
+    EXPECT_TRUE(needsAttention(findings));
+
+    const std::vector<Finding> large = check(std::string(62214, 'x') + "\n");
+    EXPECT_EQ(large.back().severity, Severity::error);
+    EXPECT_EQ(large.back().message.substr(0, 27), "the document is too large: ");
+
+    const std::vector<Finding> notUtf8 = check("ok\nna\xEFve\n", Encoding::automatic);
+    EXPECT_EQ(notUtf8.front().place, (SourcePlace{2, 3}));
+    EXPECT_EQ(notUtf8.front().message.substr(0, 45), "not UTF-8 here, so the whole file is read as ");
+}
+
+TEST(PackCheck, LineBeyondTheReachOfRight) {
+    const std::string line = std::string(1200, 'r') + "\n";
+    const std::vector<Finding> findings = check(line);
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[1].place, (SourcePlace{1, 1101}));
+    EXPECT_EQ(findings[1].message.substr(0, 42), "the view scrolls at most 1020 bytes right:");
+}
+
+// The cells the screen shows for a line, drawn from byte `from`, as the check reads them.
+std::string cellsAsRead(std::string_view line, size_t from) {
+    std::string cells;
+    for (const MarkupItem& item : readAsDrawn(line.substr(std::min(from, line.size()))))
+        if (item.takesCell() && cells.size() < 80) cells += item.value == 0 ? ' ' : char(item.value);
+    return cells + std::string(80 - cells.size(), ' ');
+}
+
+TEST(PackCheck, ReadsMarkupAsTheLineRendererDrawsIt) {
+    const std::string lines[] = {
+        "plain text",
+        "~1Fcolour ~~ tilde ~5x vanish ~g shown ~#1 marker ~",
+        "~#~#1 hides three, ~#~~#1 hides six, ~~~#2",
+        "end with a digit ~A",
+        "end with a marker ~#",
+        std::string(78, 'a') + "~~~~~1F" + std::string(10, 'b'),
+        std::string(30, 'c') + "~2E" + std::string(90, 'd'),
+    };
+    for (const std::string& line : lines) {
+        for (const int rightPresses : {0, 1}) {
+            TestRig rig(line + "\r\n");
+            rig.run(std::vector<Key>(size_t(rightPresses), keys::right));
+            EXPECT_EQ(rowText(rig.lastScreen(), 1), cellsAsRead(line, size_t(20 * rightPresses)))
+                << line << " from byte " << 20 * rightPresses;
+        }
+    }
+}
+
+TEST(PackCheck, MarkersAreWhereTheFunctionKeysStop) {
+    const std::string document =
+        "Top ~#1 in the first line\r\n"
+        "~#1 start, then ~#1 again ~#2\r\n"
+        "~~#1 escaped, ~#~#1 misread, ~#~~#1 hidden\r\n"
+        "Nothing here\r\n"
+        "~#1~#1 twice\r\n";
+    // Where the check says each key stops: its reachable markers and its false stops.
+    std::set<std::pair<size_t, size_t>> predicted;
+    for (const Finding& f : checkDocument(decodeDocument(document, {Encoding::cp437, {}})))
+        if (f.message.find("reached with F1") != std::string::npos || f.message.rfind("F1 stops here", 0) == 0)
+            predicted.insert({f.place.line, f.place.column});
+    ASSERT_EQ(predicted.size(), 6u);
+
+    TestRig rig(document);
+    rig.run(std::vector<Key>(12, keys::function(1)));
+    std::set<std::pair<size_t, size_t>> visited;
+    for (size_t k = 1; k < rig.keys.waits().size(); ++k) {
+        const std::string status = rowText(rig.keys.waits()[k].screen, 24);
+        visited.insert({std::stoul(status.substr(67, 4)), std::stoul(status.substr(76, 3))});
+    }
+    EXPECT_EQ(visited, predicted);
+}
+
+TEST(PackCheck, ListsMarkersWithTheirKeys) {
+    const std::vector<MarkerEntry> markers = listMarkers("a~#1\r\n~#0b~#z\r\n~#\r\n");
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_EQ(markers[0].reach, MarkerReach::byKeyFromTop);
+    EXPECT_EQ(markers[1].place, (SourcePlace{2, 1}));
+    EXPECT_EQ(keyForMarker(markers[1].character), "F10");
+    EXPECT_EQ(markers[2].reach, MarkerReach::noKey);
+    EXPECT_EQ(markers[3].reach, MarkerReach::lineEnd);
+}
+
+}  // namespace
+}  // namespace selfdoc

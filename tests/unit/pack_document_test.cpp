@@ -1,0 +1,209 @@
+// The pack path for a document: encodings, line ends, titles and the size limit, from input
+// bytes to the data space the viewer reads.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "document/document_image.h"
+#include "pack/document_packer.h"
+#include "pack/image_builder.h"
+#include "pack/utf8_transcoder.h"
+
+namespace selfdoc {
+
+// Shows a place as LINE:COLUMN in failure messages.
+inline void PrintTo(const SourcePlace& place, std::ostream* out) { *out << place.line << ":" << place.column; }
+
+namespace {
+
+constexpr Encoding automatic = Encoding::automatic, utf8 = Encoding::utf8, cp437 = Encoding::cp437;
+
+std::string repeated(size_t n, char c) { return std::string(n, c); }
+
+TEST(PackDocument, InputBecomesCp437TextWithCrLfLineEnds) {
+    struct Case {
+        const char* what;
+        std::string input;
+        Encoding encoding;
+        std::optional<uint8_t> replacement;
+        std::string text;  // the packed text
+    };
+    const Case cases[] = {
+        {"CR LF cp437 is kept byte for byte", "\xB3 box \xC4\x01\x09\x7F\r\nline\r\n", cp437, {},
+         "\xB3 box \xC4\x01\x09\x7F\r\nline\r\n"},
+        {"LF ends a line", "a\nb\n", cp437, {}, "a\r\nb\r\n"},
+        {"a lone CR ends a line", "a\rb\r", cp437, {}, "a\r\nb\r\n"},
+        {"mixed ends, CR CR LF is two lines", "a\r\r\nb\n\rc", cp437, {}, "a\r\n\r\nb\r\n\r\nc\r\n"},
+        {"a missing last line end is added", "a\r\nlast", cp437, {}, "a\r\nlast\r\n"},
+        {"an empty input stays empty", "", automatic, {}, ""},
+        {"UTF-8 letters, box drawing, arrows", "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x82 \xE2\x86\x92 \xCF\x80\n", utf8, {},
+         "Caf\x82 \xC4\xB3 \x1A \xE3\r\n"},
+        {"control-range glyphs and control characters", "\xE2\x98\xBA\x01\t\xE2\x97\x8B\x7F\xE2\x8C\x82", utf8, {},
+         std::string("\x01\x01\x09\x09\x7F\x7F\r\n")},
+        {"U+0000 is the NUL byte", std::string("a\0b", 3), utf8, {}, std::string("a\0b\r\n", 5)},
+        {"a byte-order mark is dropped", "\xEF\xBB\xBFhi\n", automatic, {}, "hi\r\n"},
+        {"auto reads valid UTF-8 as UTF-8", "\xC3\xA9\n", automatic, {}, "\x82\r\n"},
+        {"auto reads anything else as cp437", "\xE9t\xE9\n", automatic, {}, "\xE9t\xE9\r\n"},
+        {"cp437 keeps a byte-order mark as bytes", "\xEF\xBB\xBFx", cp437, {}, "\xEF\xBB\xBFx\r\n"},
+        {"--replace stands for a character with no glyph", "\xE4\xB8\xAD!\n", utf8, uint8_t('?'), "?!\r\n"},
+        {"--replace stands for bytes that are not UTF-8", "a\xFF\xC3z", utf8, uint8_t('#'), "a##z\r\n"},
+        {"--replace stands for the glyphs of CR and LF", "\xE2\x99\xAA\xE2\x97\x99", utf8, uint8_t('*'), "**\r\n"},
+    };
+    for (const Case& c : cases) {
+        PackError error;
+        const std::vector<uint8_t> space = packDocument(c.input, "", {c.encoding, c.replacement}, error);
+        ASSERT_FALSE(space.empty()) << c.what << ": " << error.message;
+        EXPECT_EQ(extractText(space), c.text) << c.what;
+        const DocumentImage image(space.data());
+        EXPECT_EQ(validateImage(image), ImageProblem::none) << c.what;
+        EXPECT_EQ(size_t(image.lineCount()), countLines(c.text) + 1) << c.what;
+    }
+}
+
+TEST(PackDocument, WhatCannotBePackedIsNamedAtItsLineAndColumn) {
+    struct Case {
+        const char* what;
+        std::string input;
+        Encoding encoding;
+        SourcePlace place;  // columns count characters
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a character with no glyph", "ok\n\xC3\xA9\xE2\x94\x80 \xE4\xB8\xAD\n", utf8, {2, 4},
+         "U+4E2D (\xE4\xB8\xAD) has no glyph in code page 437"},
+        {"the byte-order mark counts no column", "\xEF\xBB\xBF\xE2\x82\xAC", automatic, {1, 1},
+         "U+20AC (\xE2\x82\xAC) has no glyph in code page 437"},
+        {"after a lone CR", "a\rb\xF0\x9F\x98\x80", automatic, {2, 2},
+         "U+1F600 (\xF0\x9F\x98\x80) has no glyph in code page 437"},
+        {"an invisible character is described", "x\xE2\x80\x8B", utf8, {1, 2},
+         "U+200B (an invisible formatting character) has no glyph in code page 437"},
+        {"a combining mark is described", "e\xCC\x81", utf8, {1, 2},
+         "U+0301 (a combining mark) has no glyph in code page 437"},
+        {"the glyph of CR", "a \xE2\x99\xAA", utf8, {1, 3},
+         "U+266A (\xE2\x99\xAA) is the glyph of the CR byte, which always ends a line: the viewer cannot show it"},
+        {"bytes that are not UTF-8", "\xC3\xA9\xC3(", utf8, {1, 2}, "not UTF-8 (byte C3)"},
+        {"a surrogate is not UTF-8", "\xED\xA0\x80", utf8, {1, 1}, "not UTF-8 (byte ED)"},
+    };
+    for (const Case& c : cases) {
+        PackError error;
+        EXPECT_TRUE(packDocument(c.input, "", {c.encoding, {}}, error).empty()) << c.what;
+        EXPECT_EQ(error.place, c.place) << c.what;
+        const std::string shown =
+            "doc.txt:" + std::to_string(c.place.line) + ":" + std::to_string(c.place.column) + ": " + c.message;
+        EXPECT_EQ(formatPackError("doc.txt", error).substr(0, shown.size()), shown) << c.what;
+    }
+}
+
+TEST(PackDocument, EveryGlyphComesBackAsItsByte) {
+    // UTF-8 text of all 256 glyphs the viewer draws packs to the bytes that draw them.
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\r' || b == '\n') continue;
+        std::string glyph;
+        appendUtf8(glyph, cp437ToUnicode[size_t(b)]);
+        PackError error;
+        const std::vector<uint8_t> space = packDocument(glyph, "", {utf8, {}}, error);
+        ASSERT_FALSE(space.empty()) << "byte " << b << ": " << error.message;
+        EXPECT_EQ(extractText(space), std::string(1, char(b)) + "\r\n") << "byte " << b;
+    }
+}
+
+TEST(PackDocument, TitleIsEncodedAndCentredWithNulPadding) {
+    struct Case {
+        std::string title;
+        DecodeSettings settings;
+        std::string bytes;  // as encoded
+        size_t pad;         // NUL bytes before it
+    };
+    const Case cases[] = {
+        {"", {}, "", 40},
+        {"A", {}, "A", 39},
+        {"AB", {}, "AB", 39},
+        {"ABC", {}, "ABC", 38},
+        {repeated(79, 't'), {}, repeated(79, 't'), 0},
+        {repeated(80, 't'), {}, repeated(80, 't'), 0},
+        {"M\xC3\xBCller \xE2\x94\x80", {}, "M\x81ller \xC4", 36},
+        {"\xFC" "ber", {automatic, {}}, "\xFC" "ber", 38},  // not UTF-8: taken as cp437 bytes
+        {"\xC3\xBC", {cp437, {}}, "\xC3\xBC", 39},
+        {"\xE4\xB8\xAD", {utf8, uint8_t('?')}, "?", 39},
+    };
+    for (const Case& c : cases) {
+        SourceProblem problem;
+        const std::optional<std::string> title = encodeTitle(c.title, c.settings, problem);
+        ASSERT_TRUE(title) << c.title;
+        EXPECT_EQ(*title, c.bytes);
+        PackError error;
+        const std::vector<uint8_t> space = packDocument("x\n", *title, {}, error);
+        ASSERT_FALSE(space.empty()) << error.message;
+        const std::string line(space.begin() + titleAddress, space.begin() + titleAddress + titleLength);
+        EXPECT_EQ(line, std::string(c.pad, '\0') + c.bytes + std::string(80 - c.pad - c.bytes.size(), '\0')) << c.title;
+    }
+    SourceProblem problem;
+    EXPECT_FALSE(encodeTitle("ab\xE4\xB8\xAD", {}, problem));
+    EXPECT_EQ(problem.place, (SourcePlace{1, 3}));
+    PackError error;
+    EXPECT_TRUE(packDocument("x\n", repeated(81, 't'), {}, error).empty());
+    EXPECT_NE(error.message.find("at most 80"), std::string::npos) << error.message;
+}
+
+TEST(PackDocument, SizeLimitIsTextPlusTwoBytesALinePlusTwo) {
+    struct Case {
+        const char* what;
+        std::string input;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"one line of 62213 bytes: exactly full", repeated(62213, 'x') + "\n", true},
+        {"one byte more", repeated(62214, 'x') + "\n", false},
+        {"the same without a last line end", repeated(62213, 'x'), true},
+        {"15554 empty lines: one byte short of full", repeated(15554, '\n'), true},
+        {"15555 empty lines", repeated(15555, '\n'), false},
+        {"LF ends grow into CR LF past the limit", repeated(31000, 'x') + repeated(10000, '\n'), false},
+    };
+    for (const Case& c : cases) {
+        PackError error;
+        const std::vector<uint8_t> space = packDocument(c.input, "", {cp437, {}}, error);
+        EXPECT_EQ(!space.empty(), c.fits) << c.what << ": " << error.message;
+        if (!c.fits) {
+            EXPECT_NE(error.message.find("the data space holds 62219"), std::string::npos) << error.message;
+        }
+    }
+    PackError error;
+    EXPECT_TRUE(packDocument(repeated(62214, 'x') + "\n", "", {cp437, {}}, error).empty());
+    EXPECT_EQ(error.message,
+              "the document is too large: 62216 bytes of text in 1 line need 62220 bytes (the text, 2 a line and 2 "
+              "more for the line table); the data space holds 62219, 1 too few");
+}
+
+TEST(PackDocument, InputLongerThanAnyFittingDocumentIsRefusedUnread) {
+    for (const Encoding encoding : {automatic, utf8, cp437}) {
+        const size_t limit = inputLimitFor(encoding);
+        PackError error;
+        EXPECT_TRUE(packDocument(repeated(limit + 1, 'x'), "", {encoding, {}}, error).empty());
+        EXPECT_NE(error.message.find("more than " + std::to_string(limit) + " bytes"), std::string::npos);
+    }
+    // The limit leaves room for the largest input that fits: four-byte characters, each
+    // replaced by one byte, behind a byte-order mark.
+    std::string input = "\xEF\xBB\xBF";
+    for (int k = 0; k < 62213; ++k) input += "\xF0\x9F\x98\x80";
+    input += "\r\n";
+    ASSERT_LE(input.size(), inputLimitFor(utf8));
+    PackError error;
+    EXPECT_FALSE(packDocument(input, "", {utf8, uint8_t('?')}, error).empty()) << error.message;
+}
+
+TEST(PackDocument, EmptyDocumentHasLineCountOne) {
+    PackError error;
+    const std::vector<uint8_t> space = packDocument("", "", {}, error);
+    ASSERT_FALSE(space.empty());
+    const DocumentImage image(space.data());
+    EXPECT_EQ(image.lineCount(), 1);
+    EXPECT_EQ(image.textLength(), 0);
+    EXPECT_EQ(image.lineStart(0), textAddress);
+}
+
+}  // namespace
+}  // namespace selfdoc
