@@ -23,6 +23,8 @@ const char* const usageText =
     "      --replace CHAR       put CHAR for every character that code page 437 cannot show\n"
     "      --viewer PATH        the viewer to copy (default: the selfdoc beside this tool);\n"
     "                           a packed viewer gets its document replaced\n"
+    "      --target TARGET      the viewer's platform: unix (the default), or dos for a .COM\n"
+    "                           program (default viewer: the SELFDOC.COM beside this tool)\n"
     "      --check              report what INPUT's markup, markers, widths and size will do\n"
     "                           on the screen; writes nothing\n"
     "      --extract            write the document text a packed VIEWER carries, byte for\n"
@@ -47,7 +49,7 @@ struct OptionSpec {
 constexpr OptionSpec specs[] = {
     {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
     {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
-    {"help", 'h', false},     {"version", 0, false},
+    {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},
 };
 
 const OptionSpec* findLong(const std::string& name) {
@@ -140,6 +142,10 @@ bool Parser::take(const OptionSpec& spec, const std::string& value) {
         if (value.empty()) return fail("--viewer needs a file name");
         options_.viewer = value;
         haveViewer_ = true;
+    } else if (name == "target") {
+        if (value == "unix") options_.target = Target::terminal;
+        else if (value == "dos") options_.target = Target::dos;
+        else return fail("unknown target '" + value + "' (use unix or dos)");
     } else if (name == "check") {
         return setMode(Mode::check, "check");
     } else if (name == "extract") {

@@ -11,6 +11,9 @@ namespace selfdoc {
 
 enum class Mode : uint8_t { pack, check, extract, info, help, version };
 
+// The platform of the viewer to write: a Unix executable, or a DOS .COM program.
+enum class Target : uint8_t { terminal, dos };
+
 struct Options {
     Mode mode = Mode::pack;
     std::string input;  // INPUT, or the VIEWER of --extract and --info
@@ -18,7 +21,8 @@ struct Options {
     std::optional<std::string> title;
     Encoding encoding = Encoding::automatic;
     std::optional<uint8_t> replacement;
-    std::string viewer;  // empty: the selfdoc beside the tool
+    std::string viewer;  // empty: the selfdoc (or SELFDOC.COM) beside the tool
+    Target target = Target::terminal;
 };
 
 extern const char* const usageText;

@@ -8,6 +8,7 @@
 
 #include "pack/document_check.h"
 #include "pack/document_packer.h"
+#include "pack/dos_target.h"
 #include "pack/file_io.h"
 #include "pack/image_builder.h"
 #include "pack/options.h"
@@ -106,6 +107,18 @@ bool readViewer(const std::string& path, std::vector<uint8_t>& binary) {
     return true;
 }
 
+// A DOS viewer carries the same image as the tail of its .COM program.
+int writeDosViewer(const Options& options, const std::string& viewer, const std::vector<uint8_t>& binary,
+                   const std::vector<uint8_t>& image) {
+    if (const DosLayout layout = findDosLayout(binary); !layout.error.empty()) return fail(viewer, layout.error);
+    std::string error;
+    const std::vector<uint8_t> program = packDosViewer(binary, image, error);
+    if (program.empty()) return fail(options.input, error);
+    const std::string_view bytes(reinterpret_cast<const char*>(program.data()), program.size());
+    if (!writeFileWhole(options.output, bytes, 0666, error)) return fail(options.output, error);
+    return 0;
+}
+
 int pack(const Options& options) {
     std::string title;
     if (!titleFor(options, title)) return exitUsage;
@@ -131,12 +144,15 @@ int pack(const Options& options) {
     const std::vector<uint8_t> image = buildImage(document.text, title, imageError);
     if (image.empty()) return fail(options.input, imageError.message);
 
-    const std::string viewer = options.viewer.empty() ? besideThisTool("selfdoc") : options.viewer;
+    const bool dos = options.target == Target::dos;
+    const std::string viewer =
+        !options.viewer.empty() ? options.viewer : besideThisTool(dos ? "SELFDOC.COM" : "selfdoc");
     std::vector<uint8_t> binary;
     if (!readViewer(viewer, binary)) {
         if (options.viewer.empty()) say("(name the viewer to copy with --viewer PATH)");
         return exitBadDocument;
     }
+    if (dos) return writeDosViewer(options, viewer, binary, image);
     const DataSpaceLocation location = findDataSpace(binary);
     if (!location.error.empty()) return fail(viewer, location.error);
     placeImage(binary, location.offset, image);

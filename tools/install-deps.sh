@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
+  dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
 )
 missing=()
 for package in "${packages[@]}"; do

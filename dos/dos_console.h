@@ -1,0 +1,29 @@
+// The console of the DOS viewer: the BIOS video and keyboard services and the DOS files, called directly.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace selfdoc::dos {
+
+// Video page 0 of the current text mode, which is neither set nor tested.
+class DosConsole final : public Console {
+public:
+    void setCursor(uint8_t row, uint8_t column) override;
+    Position getCursor() const override;
+    void writeCell(uint8_t character, uint8_t attribute, uint16_t count) override;
+    void teletype(uint8_t character) override;
+    void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
+    void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
+    // DOS prints through standard output up to the '$' that ends the text.
+    void printString(const char* text) override;
+    Key waitKey() override;
+
+    int16_t createFile(const char* name) override;
+    int16_t openFile(const char* name) override;
+    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
+    void closeFile(int16_t handle) override;
+};
+
+}  // namespace selfdoc::dos

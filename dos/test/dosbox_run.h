@@ -1,0 +1,50 @@
+// Runs a DOS program in DOSBox, headless and bounded, with its key waits fed by the key hook.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/video_buffer.h"
+
+namespace selfdoc::test {
+
+// What the key hook kept: page 0 of the text screen and the cursor.
+struct DosScreen {
+    VideoBuffer cells;  // its cursor unused
+    Position cursor{0, 0};
+};
+
+struct DosRunResult {
+    std::vector<DosScreen> waits;  // the screen at each key wait, in order
+    DosScreen final;               // the screen when the program had ended
+    int exitStatus = -1;           // the program's, or the key hook's (0EEh: asked for keys after 100 Esc)
+    std::string error;             // empty when the run produced its records
+};
+
+// A fresh folder, mounted as drive C: for one run, removed when done unless kept.
+class DosBoxRun {
+public:
+    DosBoxRun();
+    ~DosBoxRun();
+    DosBoxRun(const DosBoxRun&) = delete;
+    DosBoxRun& operator=(const DosBoxRun&) = delete;
+
+    // Runs `program` as VIEWER.COM with `keys`; then the hook answers Esc, as the test rig does.
+    DosRunResult run(const std::vector<uint8_t>& program, const std::vector<Key>& keys);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    void keep() { keep_ = true; }
+
+private:
+    std::filesystem::path folder_;
+    bool keep_ = false;
+};
+
+// Why DOSBox tests cannot run here (dosbox or the key hook missing), or empty.
+std::string dosBoxMissing();
+
+}  // namespace selfdoc::test
