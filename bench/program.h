@@ -1,0 +1,29 @@
+// A viewer under measurement: how to start it in the benchmark's terminal.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/key_script.h"
+#include "tests/e2e/terminal_harness.h"
+
+namespace selfdoc::bench {
+
+struct Program {
+    std::string label;  // "selfdoc", "less"
+    ViewerKind kind = ViewerKind::selfdoc;
+    std::vector<std::string> command;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// selfdoc: the packed viewer on its own. less: the text file, keeping the screen and cutting long lines.
+Program selfdocProgram(const std::string& viewer);
+Program lessProgram(const std::string& textFile);
+
+// The same terminal for every run: 80 x 25, xterm-256color, standard error off the screen.
+// `prefix` goes before the program's command (a launcher, valgrind).
+e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::string>& prefix,
+                                 e2e::Milliseconds quietTime);
+
+}  // namespace selfdoc::bench

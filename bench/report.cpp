@@ -1,0 +1,345 @@
+// The benchmark's tables in Markdown, its goals, and the whole result as one JSON line.
+#include "bench/report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "bench/key_script.h"
+
+namespace selfdoc::bench {
+
+namespace {
+
+// Above this many bytes per changed cell a key costs more than painting its changed cells.
+constexpr double cellLimitFactor = 1.5;
+// The stripped viewer, its 64 KB data space included.
+constexpr uint64_t viewerSizeGoal = 160 * 1024;
+
+const char* const movementGroups[] = {"Down", "Up", "PgDn", "PgUp", "End", "Home", "Right", "Left", searchGroup};
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string grouped(uint64_t value) {
+    std::string digits = std::to_string(value), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Whole numbers from 1,000 on; below that one decimal where there is one.
+std::string count(double value) {
+    if (value >= 1000) return grouped(uint64_t(std::llround(value)));
+    return value == std::floor(value) ? grouped(uint64_t(value)) : fixed(value, 1);
+}
+
+std::string ratio(std::optional<double> mine, std::optional<double> theirs) {
+    if (!mine || !theirs || *theirs <= 0) return "-";
+    return fixed(*mine / *theirs, 2);
+}
+
+std::string optionalCount(std::optional<double> value) { return value ? count(*value) : "-"; }
+
+std::optional<double> perAction(const ViewerResult& viewer, const std::string& group) {
+    if (!viewer.instructions) return std::nullopt;
+    const auto found = viewer.instructions->perAction.find(group);
+    if (found == viewer.instructions->perAction.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<double> asDouble(std::optional<uint64_t> v) {
+    return v ? std::optional<double>(double(*v)) : std::nullopt;
+}
+std::optional<double> asDouble(std::optional<long> v) { return v ? std::optional<double>(double(*v)) : std::nullopt; }
+
+std::optional<double> startupMedian(const ViewerResult& viewer) {
+    if (!viewer.startup || viewer.startup->milliseconds.empty()) return std::nullopt;
+    return viewer.startup->median();
+}
+
+// Instructions per key over the whole script; 0 when not measured.
+double wholeScriptPerKey(const ViewerResult& viewer) {
+    if (!viewer.instructions) return 0;
+    return viewer.instructions->perKey().value_or(0);
+}
+
+std::string bytesCell(const GroupFigures& f) {
+    if (f.count == 0) return "-";
+    return count(f.bytesAverage) + " (" + grouped(f.bytesMaximum) + ")";
+}
+
+std::string perCell(const GroupFigures& f) {
+    if (f.count == 0) return "-";
+    return f.bytesPerChangedCell ? fixed(*f.bytesPerChangedCell, 2) : "-";
+}
+
+void keyTable(std::ostringstream& out, const BenchResult& result) {
+    out << "| text | key (n) | bytes/key avg (max), selfdoc | less | ratio | changed cells/key, selfdoc | less "
+           "| bytes/changed cell, selfdoc | less | instructions/key, selfdoc | less | ratio |\n"
+        << "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+    for (const TextResult& text : result.texts) {
+        for (const std::string& group : groupOrder()) {
+            const GroupFigures mine = figuresOf(text.selfdoc.run, group);
+            const GroupFigures theirs = text.less ? figuresOf(text.less->run, group) : GroupFigures{};
+            if (mine.count == 0) continue;
+            const std::optional<double> myInstructions = perAction(text.selfdoc, group);
+            const std::optional<double> theirInstructions = text.less ? perAction(*text.less, group) : std::nullopt;
+            out << "| " << text.name << " | " << group << " (" << mine.count << ") | " << bytesCell(mine) << " | "
+                << bytesCell(theirs) << " | "
+                << (theirs.count ? ratio(mine.bytesAverage, theirs.bytesAverage) : "-") << " | "
+                << count(mine.changedCellsAverage) << " | " << (theirs.count ? count(theirs.changedCellsAverage) : "-")
+                << " | " << perCell(mine) << " | " << perCell(theirs) << " | " << optionalCount(myInstructions)
+                << " | " << optionalCount(theirInstructions) << " | " << ratio(myInstructions, theirInstructions)
+                << " |\n";
+        }
+    }
+}
+
+struct Row {
+    std::string figure;
+    std::optional<double> mine;
+    std::optional<double> theirs;
+    int decimals = 0;
+};
+
+std::string shown(std::optional<double> value, int decimals) {
+    if (!value) return "-";
+    return decimals == 0 ? grouped(uint64_t(std::llround(*value))) : fixed(*value, decimals);
+}
+
+void figureTable(std::ostringstream& out, const BenchResult& result) {
+    std::vector<Row> rows;
+    for (const TextResult& text : result.texts) {
+        const ViewerResult* less = text.less ? &*text.less : nullptr;
+        const auto lessValue = [&](const std::function<std::optional<double>(const ViewerResult&)>& f) {
+            return less ? f(*less) : std::nullopt;
+        };
+        const auto startup = [](const ViewerResult& v) { return startupMedian(v); };
+        const auto startBytes = [](const ViewerResult& v) { return std::optional<double>(double(v.run.startBytes)); };
+        const auto firstScreen = [](const ViewerResult& v) {
+            return v.instructions ? asDouble(v.instructions->toFirstScreen) : std::nullopt;
+        };
+        const auto perKey = [](const ViewerResult& v) {
+            return v.instructions ? v.instructions->perKey() : std::nullopt;
+        };
+        const auto peak = [](const ViewerResult& v) { return asDouble(v.run.peakResidentKib); };
+        rows.push_back({text.name + ": start-up to the first complete screen, median of " +
+                            std::to_string(result.startupRounds) + " (ms)",
+                        startup(text.selfdoc), lessValue(startup), 2});
+        rows.push_back({text.name + ": bytes written for the first screen", startBytes(text.selfdoc),
+                        lessValue(startBytes)});
+        rows.push_back({text.name + ": instructions to the first screen", firstScreen(text.selfdoc),
+                        lessValue(firstScreen)});
+        rows.push_back({text.name + ": instructions per key (script minus no-key run)", perKey(text.selfdoc),
+                        lessValue(perKey)});
+        rows.push_back({text.name + ": peak resident memory (KiB)", peak(text.selfdoc), lessValue(peak)});
+    }
+    const Sizes& s = result.sizes;
+    std::optional<double> lessWithText;
+    if (s.lessProgram && s.manualText) lessWithText = double(*s.lessProgram + *s.manualText);
+    rows.push_back({"program size (bytes): selfdoc-stub stripped / the installed less", asDouble(s.strippedStub),
+                    asDouble(s.lessProgram)});
+    rows.push_back({"packed viewer, stripped, manual inside (bytes) / less + manual text", asDouble(s.packedStripped),
+                    lessWithText});
+    rows.push_back({"build's selfdoc as built, not stripped (bytes)", asDouble(s.shippedViewer), std::nullopt});
+
+    out << "| figure | selfdoc | less | selfdoc/less |\n|---|--:|--:|--:|\n";
+    for (const Row& row : rows)
+        out << "| " << row.figure << " | " << shown(row.mine, row.decimals) << " | "
+            << shown(row.theirs, row.decimals) << " | " << ratio(row.mine, row.theirs) << " |\n";
+}
+
+void singleKeyTable(std::ostringstream& out, const BenchResult& result) {
+    const SingleKeys& keys = result.singleKeys;
+    out << "| one key on the manual, from the start | bytes, selfdoc | less | selfdoc/less | changed cells, selfdoc "
+           "| less |\n|---|--:|--:|--:|--:|--:|\n";
+    for (size_t i = 0; i < keys.selfdoc.actions.size(); ++i) {
+        const ActionRecord& mine = keys.selfdoc.actions[i];
+        if (mine.group == quitGroup) continue;
+        const ActionRecord* theirs =
+            keys.less && i < keys.less->actions.size() ? &keys.less->actions[i] : nullptr;
+        out << "| " << mine.group << " | " << mine.bytes << " | " << (theirs ? std::to_string(theirs->bytes) : "-")
+            << " | "
+            << (theirs ? ratio(double(mine.bytes), double(theirs->bytes)) : "-") << " | " << mine.changedCells
+            << " | " << (theirs ? std::to_string(theirs->changedCells) : "-") << " |\n";
+    }
+}
+
+void goals(std::ostringstream& out, const BenchResult& result) {
+    std::vector<std::string> bytes, cells, instructions, startup;
+    for (const TextResult& text : result.texts) {
+        for (const char* group : movementGroups) {
+            const GroupFigures mine = figuresOf(text.selfdoc.run, group);
+            if (mine.count == 0) continue;
+            if (text.less) {
+                const GroupFigures theirs = figuresOf(text.less->run, group);
+                if (theirs.count > 0 && mine.bytesAverage > theirs.bytesAverage)
+                    bytes.push_back(text.name + " " + group + " " + count(mine.bytesAverage) + " > " +
+                                    count(theirs.bytesAverage));
+                const std::optional<double> a = perAction(text.selfdoc, group), b = perAction(*text.less, group);
+                if (a && b && *a > *b)
+                    instructions.push_back(text.name + " " + group + " " + count(*a) + " > " + count(*b));
+            }
+            if (mine.bytesPerChangedCell && *mine.bytesPerChangedCell > cellLimitFactor)
+                cells.push_back(text.name + " " + group + " " + fixed(*mine.bytesPerChangedCell, 2) +
+                                " bytes/cell");
+        }
+        if (text.less) {
+            const auto a = startupMedian(text.selfdoc), b = startupMedian(*text.less);
+            if (a && b && *a > *b) startup.push_back(text.name + " " + fixed(*a, 2) + " ms > " + fixed(*b, 2) + " ms");
+            const double k = wholeScriptPerKey(text.selfdoc), l = wholeScriptPerKey(*text.less);
+            if (k > 0 && l > 0 && k > l)
+                instructions.push_back(text.name + " whole script " + count(k) + " > " + count(l));
+        }
+    }
+    const auto line = [&](const std::string& goal, const std::vector<std::string>& shortfalls) {
+        out << "- " << goal << ": ";
+        if (shortfalls.empty()) {
+            out << "met\n";
+            return;
+        }
+        out << "short:";
+        for (size_t i = 0; i < shortfalls.size(); ++i) out << (i ? ";" : "") << " " << shortfalls[i];
+        out << "\n";
+    };
+    line("bytes per movement key and search hit at most less's", bytes);
+    line("bytes per key within 1.5 x the changed cells", cells);
+    if (result.instructionMethod.starts_with("callgrind"))
+        line("instructions per key at most less's", instructions);
+    else
+        out << "- instructions per key at most less's: not measured (" << result.instructionMethod << ")\n";
+    line("start-up time at most less's", startup);
+    const std::optional<uint64_t> size = result.sizes.strippedStub;
+    out << "- stripped viewer at most 160 KiB with its 64 KiB data space: "
+        << (!size ? "not measured" : *size <= viewerSizeGoal ? "met" : "short") << " (" << (size ? grouped(*size) : "-")
+        << " bytes)\n";
+}
+
+// ---------------------------------------------------------------- JSON
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string number(std::optional<double> value) {
+    if (!value) return "null";
+    return *value == std::floor(*value) && std::fabs(*value) < 1e15 ? std::to_string(int64_t(*value))
+                                                                    : fixed(*value, 3);
+}
+
+std::string viewerJson(const ViewerResult& v) {
+    std::ostringstream out;
+    out << "{\"command\":[";
+    for (size_t i = 0; i < v.program.command.size(); ++i) out << (i ? "," : "") << quoted(v.program.command[i]);
+    out << "],\"problem\":" << quoted(v.run.problem) << ",\"start_bytes\":" << v.run.startBytes
+        << ",\"peak_rss_kib\":" << number(asDouble(v.run.peakResidentKib))
+        << ",\"startup_ms_median\":" << number(startupMedian(v)) << ",\"startup_ms\":[";
+    if (v.startup)
+        for (size_t i = 0; i < v.startup->milliseconds.size(); ++i)
+            out << (i ? "," : "") << fixed(v.startup->milliseconds[i], 3);
+    out << "]";
+    if (v.instructions) {
+        const InstructionRun& ins = *v.instructions;
+        out << ",\"instructions\":{\"to_first_screen\":" << number(asDouble(ins.toFirstScreen))
+            << ",\"with_keys\":" << number(asDouble(ins.withKeys)) << ",\"without_keys\":"
+            << number(asDouble(ins.withoutKeys)) << ",\"keys\":" << ins.keys << ",\"per_key\":" << number(ins.perKey())
+            << ",\"screens_as_expected\":" << (ins.screensAsExpected ? "true" : "false")
+            << ",\"problem\":" << quoted(ins.problem) << "}";
+    }
+    out << ",\"groups\":{";
+    bool first = true;
+    for (const std::string& group : groupOrder()) {
+        const GroupFigures f = figuresOf(v.run, group);
+        if (f.count == 0) continue;
+        out << (first ? "" : ",") << quoted(group) << ":{\"n\":" << f.count
+            << ",\"bytes_avg\":" << number(f.bytesAverage)
+            << ",\"bytes_max\":" << f.bytesMaximum << ",\"changed_cells_avg\":" << number(f.changedCellsAverage)
+            << ",\"bytes_per_changed_cell\":" << number(f.bytesPerChangedCell)
+            << ",\"instructions_per_key\":" << number(perAction(v, group)) << "}";
+        first = false;
+    }
+    out << "}}";
+    return out.str();
+}
+
+std::string singleJson(const ScriptRun& run) {
+    std::ostringstream out;
+    out << "{";
+    bool first = true;
+    for (const ActionRecord& action : run.actions) {
+        if (action.group == quitGroup) continue;
+        out << (first ? "" : ",") << quoted(action.group) << ":{\"bytes\":" << action.bytes
+            << ",\"changed_cells\":" << action.changedCells << "}";
+        first = false;
+    }
+    out << "}";
+    return out.str();
+}
+
+}  // namespace
+
+std::string markdownReport(const BenchResult& result) {
+    std::ostringstream out;
+    out << "Measured " << result.machine.date << " on " << result.machine.processors << " processors (nproc), "
+        << result.machine.cpu << (result.smoke ? "; a smoke run: small texts, short script" : "") << ".\n\n";
+    out << "Texts:\n";
+    for (const TextResult& text : result.texts)
+        out << "- " << text.name << ": " << text.description << "; search for \"" << text.searchText << "\"\n";
+    out << "\nPer key, in an 80 x 25 xterm-256color pseudo-terminal read by libvterm; less runs as `less -X -S`. "
+           "Changed cells: cells whose glyph, colours or attributes differ on the screen before and after the key. "
+           "Instructions: "
+        << result.instructionMethod << ".\n\n";
+    keyTable(out, result);
+    out << "\n";
+    singleKeyTable(out, result);
+    out << "\n";
+    figureTable(out, result);
+    out << "\nGoals:\n";
+    goals(out, result);
+    return out.str();
+}
+
+std::string jsonLine(const BenchResult& result) {
+    std::ostringstream out;
+    out << "{\"date\":" << quoted(result.machine.date) << ",\"nproc\":" << result.machine.processors
+        << ",\"cpu\":" << quoted(result.machine.cpu) << ",\"smoke\":" << (result.smoke ? "true" : "false")
+        << ",\"instruction_method\":" << quoted(result.instructionMethod)
+        << ",\"startup_rounds\":" << result.startupRounds << ",\"texts\":[";
+    for (size_t i = 0; i < result.texts.size(); ++i) {
+        const TextResult& text = result.texts[i];
+        out << (i ? "," : "") << "{\"name\":" << quoted(text.name) << ",\"description\":" << quoted(text.description)
+            << ",\"search\":" << quoted(text.searchText) << ",\"selfdoc\":" << viewerJson(text.selfdoc)
+            << ",\"less\":" << (text.less ? viewerJson(*text.less) : "null") << "}";
+    }
+    const Sizes& s = result.sizes;
+    out << "],\"single_keys\":{\"selfdoc\":" << singleJson(result.singleKeys.selfdoc)
+        << ",\"less\":" << (result.singleKeys.less ? singleJson(*result.singleKeys.less) : "null") << "}"
+        << ",\"sizes\":{\"stripped_stub\":" << number(asDouble(s.strippedStub))
+        << ",\"packed_stripped\":" << number(asDouble(s.packedStripped))
+        << ",\"shipped_viewer\":" << number(asDouble(s.shippedViewer))
+        << ",\"less_program\":" << number(asDouble(s.lessProgram))
+        << ",\"manual_text\":" << number(asDouble(s.manualText))
+        << "}}";
+    return out.str();
+}
+
+}  // namespace selfdoc::bench

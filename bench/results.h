@@ -1,0 +1,71 @@
+// What one benchmark run found, per text and per viewer, and the per-group figures drawn from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/instruction_count.h"
+#include "bench/program.h"
+#include "bench/script_run.h"
+#include "bench/startup_time.h"
+
+namespace selfdoc::bench {
+
+struct ViewerResult {
+    Program program;
+    ScriptRun run;
+    std::optional<InstructionRun> instructions;
+    std::optional<StartupTimes> startup;
+};
+
+struct TextResult {
+    std::string name;  // "manual", "plain", "colour"
+    std::string description;
+    std::string searchText;
+    ViewerResult selfdoc;
+    std::optional<ViewerResult> less;  // none for the colour text, or when less is missing
+};
+
+struct SingleKeys {
+    ScriptRun selfdoc;
+    std::optional<ScriptRun> less;
+};
+
+struct Sizes {
+    std::optional<uint64_t> strippedStub;
+    std::optional<uint64_t> packedStripped;  // the manual packed into the stripped stub
+    std::optional<uint64_t> shippedViewer;   // the build's selfdoc, as built
+    std::optional<uint64_t> lessProgram;
+    std::optional<uint64_t> manualText;
+};
+
+struct Machine {
+    std::string date;  // UTC, YYYY-MM-DD
+    int processors = 0;
+    std::string cpu;
+};
+
+struct BenchResult {
+    bool smoke = false;
+    Machine machine;
+    std::vector<TextResult> texts;
+    SingleKeys singleKeys;
+    Sizes sizes;
+    std::string instructionMethod;  // how instructions were counted, or why not
+    int startupRounds = 0;
+};
+
+// The figures of one key group in one run.
+struct GroupFigures {
+    int count = 0;
+    double bytesAverage = 0;
+    size_t bytesMaximum = 0;
+    double changedCellsAverage = 0;
+    std::optional<double> bytesPerChangedCell;  // none when no cell changed
+};
+
+GroupFigures figuresOf(const ScriptRun& run, const std::string& group);
+
+}  // namespace selfdoc::bench

@@ -1,0 +1,38 @@
+// A copy of the emulator's screen as shown, and the number of cells in which two copies differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/terminal_harness.h"
+
+namespace selfdoc::bench {
+
+// One cell as the eye sees it: the glyph, the colours after reverse video, the attributes
+// that show. A blank shows no foreground and no boldness, so those are left out for blanks.
+struct ShownCell {
+    char32_t glyph = U' ';
+    uint32_t foreground = 0;  // 0xRRGGBB
+    uint32_t background = 0;
+    bool bold = false;
+    bool underline = false;
+    bool blink = false;
+
+    bool operator==(const ShownCell&) const = default;
+};
+
+struct ScreenSnapshot {
+    int rows = 0;
+    int columns = 0;
+    std::vector<ShownCell> cells;  // row by row
+
+    static ScreenSnapshot of(const e2e::Terminal& terminal);
+    bool operator==(const ScreenSnapshot&) const = default;
+    bool empty() const { return cells.empty(); }
+};
+
+// The cells that differ: the fewest cells any terminal update between the two screens must paint.
+int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after);
+
+}  // namespace selfdoc::bench
