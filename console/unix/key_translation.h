@@ -1,0 +1,53 @@
+// The terminal's keys as the BIOS keyboard of a US layout delivers them: character and scan code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace selfdoc {
+
+// What the terminal gives for a key press, one piece at a time: a byte, or a key code that
+// terminfo recognised in a sequence (KEY_UP, KEY_F(1), ...).
+struct TerminalInput {
+    enum class Kind : uint8_t { character, keyCode };
+    Kind kind;
+    int32_t value;
+
+    friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
+};
+
+// The input that follows the first piece of a key: what has already arrived, without waiting.
+class InputQueue {
+public:
+    virtual std::optional<TerminalInput> takeWaiting() = 0;
+    virtual void putBack(TerminalInput input) = 0;
+    // The terminfo name of a key code beyond the standard ones ("kUP5"), or empty.
+    virtual std::string_view nameOf(int32_t keyCode) = 0;
+
+protected:
+    ~InputQueue() = default;
+};
+
+// A key that no command and no input field takes (as Ctrl+Break: both codes 0).
+inline constexpr Key unknownKey{0x00, 0x00};
+
+// A typed character or control byte (00h-7Fh); every other character is unknownKey.
+Key keyForCharacter(char32_t character);
+// The character typed with Alt (sent by the terminal as Esc and the character).
+Key keyForAltCharacter(char32_t character);
+// A key code of the terminal library (arrows, function keys, keypad).
+Key keyForKeyCode(int32_t keyCode);
+// A key with modifiers that terminfo knows by an extended name: kUP5 is Ctrl+Up.
+Key keyForKeyName(std::string_view name);
+// The last byte of Esc O x, the keypad in application mode, where terminfo has no name for it.
+Key keyForKeypadFinal(char32_t final);
+
+// Turns one key press into a BIOS key: first is what arrived; Esc is followed up in `more`
+// to tell Esc from Alt+key and to swallow sequences that terminfo did not recognise, and a
+// UTF-8 character is read whole, so that it is one key, which nothing takes.
+Key decodeKey(TerminalInput first, InputQueue& more);
+
+}  // namespace selfdoc

@@ -1,0 +1,178 @@
+// The terminal's keys as BIOS keys: each kind of input a terminal sends, and the key it becomes.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/unix/key_translation.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc {
+namespace {
+
+using Input = TerminalInput;
+using Inputs = std::vector<Input>;
+
+Input ch(char32_t c) { return {Input::Kind::character, int32_t(c)}; }
+Input code(int keyCode) { return {Input::Kind::keyCode, keyCode}; }
+Inputs bytes(std::string_view text) {
+    Inputs out;
+    for (char c : text) out.push_back(ch(char32_t(uint8_t(c))));
+    return out;
+}
+
+constexpr int extendedCode = KEY_MAX + 20;  // a key code the terminal library made up for an extended name
+
+// Input that has all arrived at once, as when the terminal sends a whole sequence.
+class ArrivedInput final : public InputQueue {
+public:
+    explicit ArrivedInput(Inputs inputs) : queue_(inputs.begin(), inputs.end()) {}
+    std::optional<Input> takeWaiting() override {
+        if (queue_.empty()) return std::nullopt;
+        const Input next = queue_.front();
+        queue_.pop_front();
+        return next;
+    }
+    void putBack(Input input) override { queue_.push_front(input); }
+    std::string_view nameOf(int32_t keyCode) override {
+        const auto found = names_.find(keyCode);
+        return found == names_.end() ? std::string_view() : found->second;
+    }
+    void name(int32_t keyCode, std::string text) { names_[keyCode] = std::move(text); }
+    bool empty() const { return queue_.empty(); }
+
+private:
+    std::deque<Input> queue_;
+    std::map<int32_t, std::string> names_;
+};
+
+// Decodes keys until the input is used up.
+std::vector<Key> keysFrom(const Inputs& inputs, const char* extendedName = nullptr) {
+    ArrivedInput queue(inputs);
+    if (extendedName) queue.name(extendedCode, extendedName);
+    std::vector<Key> keys;
+    while (std::optional<Input> first = queue.takeWaiting()) keys.push_back(decodeKey(*first, queue));
+    return keys;
+}
+
+std::string shown(const std::vector<Key>& keys) {
+    std::string out;
+    char text[16];
+    for (const Key& key : keys) {
+        std::snprintf(text, sizeof text, "%s%02X/%02X", out.empty() ? "" : " ", key.character, key.scan);
+        out += text;
+    }
+    return out;
+}
+
+TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
+    struct Case {
+        const char* what;
+        Inputs inputs;
+        const char* keys;
+        const char* extendedName = nullptr;
+    };
+    const Case cases[] = {
+        // Characters and control bytes.
+        {"t", bytes("t"), "74/14"},
+        {"T", bytes("T"), "54/14"},
+        {"Ctrl+T", bytes("\x14"), "14/14"},
+        {"Ctrl+C is a key, continue-find's scan code", bytes("\x03"), "03/2E"},
+        {"Ctrl+@", {ch(0)}, "00/03"},
+        {"Enter", bytes("\r"), "0D/1C"},
+        {"Ctrl+J", bytes("\n"), "0A/24"},
+        {"Tab", bytes("\t"), "09/0F"},
+        {"Backspace as DEL", bytes("\x7F"), "08/0E"},
+        {"Backspace as BS", bytes("\x08"), "08/0E"},
+        {"Backspace as a key code", {code(KEY_BACKSPACE)}, "08/0E"},
+        {"space, digits, shifted digits", bytes(" 1!0)"), "20/39 31/02 21/02 30/0B 29/0B"},
+        {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_", bytes("\x1C\x1D\x1E\x1F"), "1C/2B 1D/1B 1E/07 1F/0C"},
+        // Esc and Alt.
+        {"Esc alone", bytes("\x1B"), "1B/01"},
+        {"Esc twice", bytes("\x1B\x1B"), "1B/01 1B/01"},
+        {"Alt+t and Alt+T", bytes("\x1Bt\x1BT"), "00/14 00/14"},
+        {"Alt with the number row", bytes("\x1B" "1\x1B" "0\x1B=\x1B!"), "00/78 00/81 00/83 00/78"},
+        {"Alt+Backspace", bytes("\x1B\x7F"), "00/0E"},
+        {"Alt+[", bytes("\x1B["), "00/1A"},
+        {"Alt+O", bytes("\x1BO"), "00/18"},
+        {"Alt with an accented letter", bytes("\x1B\xC3\xA9"), "00/00"},
+        {"Alt with a cursor key", {ch(0x1B), code(KEY_UP)}, "00/00"},
+        // Key codes from terminfo.
+        {"arrows", {code(KEY_UP), code(KEY_DOWN), code(KEY_LEFT), code(KEY_RIGHT)}, "00/48 00/50 00/4B 00/4D"},
+        {"Home End PgUp PgDn", {code(KEY_HOME), code(KEY_END), code(KEY_PPAGE), code(KEY_NPAGE)},
+         "00/47 00/4F 00/49 00/51"},
+        {"Ins Del", {code(KEY_IC), code(KEY_DC)}, "00/52 00/53"},
+        {"F1 F10 F11 F12", {code(KEY_F(1)), code(KEY_F(10)), code(KEY_F(11)), code(KEY_F(12))},
+         "00/3B 00/44 00/85 00/86"},
+        {"Shift+F1 Shift+F10", {code(KEY_F(13)), code(KEY_F(22))}, "00/54 00/5D"},
+        {"Ctrl+F1 Alt+F1", {code(KEY_F(25)), code(KEY_F(49))}, "00/5E 00/68"},
+        {"shifted cursor keys keep their scan codes", {code(KEY_SF), code(KEY_SR), code(KEY_SLEFT), code(KEY_SNEXT)},
+         "00/50 00/48 00/4B 00/51"},
+        {"Shift+Tab", {code(KEY_BTAB)}, "00/0F"},
+        {"keypad Enter", {code(KEY_ENTER)}, "0D/1C"},
+        {"keypad 7 9 5 1 3", {code(KEY_A1), code(KEY_A3), code(KEY_B2), code(KEY_C1), code(KEY_C3)},
+         "37/47 39/49 35/4C 31/4F 33/51"},
+        {"Find and Select keys as Home and End", {code(KEY_FIND), code(KEY_SELECT)}, "00/47 00/4F"},
+        {"mouse and unnamed key codes", {code(KEY_MOUSE), code(KEY_F(0)), code(extendedCode)}, "00/00 00/00 00/00"},
+        // Extended terminfo names for keys with modifiers and the rest of the keypad.
+        {"Shift+Down by name", {code(extendedCode)}, "00/50", "kDN"},
+        {"Ctrl+Down", {code(extendedCode)}, "00/91", "kDN5"},
+        {"Alt+Left", {code(extendedCode)}, "00/9B", "kLFT3"},
+        {"Ctrl+Alt+Home", {code(extendedCode)}, "00/77", "kHOM7"},
+        {"Shift+Del", {code(extendedCode)}, "00/53", "kDC2"},
+        {"keypad 8 by name", {code(extendedCode)}, "38/48", "ka2"},
+        {"keypad 0 by name", {code(extendedCode)}, "30/52", "kpZRO"},
+        {"an extended name with a bad modifier", {code(extendedCode)}, "00/00", "kUP9"},
+        {"an extended name of no key", {code(extendedCode)}, "00/00", "kxIN"},
+        // Sequences terminfo did not recognise.
+        {"keypad 8 in application mode", bytes("\x1BOx"), "38/48"},
+        {"keypad 2 3 0 . Enter", bytes("\x1BOr\x1BOs\x1BOp\x1BOn\x1BOM"), "32/50 33/51 30/52 2E/53 0D/1C"},
+        {"cursor keys in the other mode", bytes("\x1BOB\x1B[B\x1B[A"), "00/50 00/50 00/48"},
+        {"PgDn, Del, F5 as Esc [ n ~", bytes("\x1B[6~\x1B[3~\x1B[15~"), "00/51 00/53 00/3F"},
+        {"a sequence of no key is one key, swallowed", bytes("\x1B[200~x"), "00/00 78/2D"},
+        {"a modified key of no name", bytes("\x1B[1;5B"), "00/00"},
+        {"an unknown Esc O final", bytes("\x1BOz"), "00/00"},
+        {"F1 and F5 of the Linux console", bytes("\x1B[[A\x1B[[E"), "00/3B 00/3F"},
+        {"Esc [ [ and a byte of no key", bytes("\x1B[[Zx"), "00/00 78/2D"},
+        {"a sequence cut short by a control byte", bytes("\x1B[12\r"), "00/00 0D/1C"},
+        // Characters no US keyboard types: one key each, which nothing takes.
+        {"an accented letter in UTF-8", bytes("\xC3\xA9x"), "00/00 78/2D"},
+        {"a character of three and of four bytes", bytes("\xE4\xB8\xAD\xF0\x9F\x98\x80"), "00/00 00/00"},
+        {"a character cut short", bytes("\xE4\xB8\x1B"), "00/00 1B/01"},
+        {"bytes that begin no character", bytes("\xFF\x80" "1"), "00/00 00/00 31/02"},
+        {"a Latin-1 letter", bytes("\xE9t"), "00/00 74/14"},
+        {"a character beyond a byte", {ch(U'中')}, "00/00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shown(keysFrom(c.inputs, c.extendedName)), c.keys) << c.what;
+}
+
+TEST(KeyTranslation, EscBeforeAResizeIsEscAndLeavesTheResizeForTheScreen) {
+    ArrivedInput queue({code(KEY_RESIZE)});
+    EXPECT_EQ(shown({decodeKey(ch(0x1B), queue)}), "1B/01");
+    EXPECT_EQ(queue.takeWaiting(), code(KEY_RESIZE));
+}
+
+TEST(KeyTranslation, TypedCharactersCarryTheScanCodesOfTheirKeys) {
+    for (char c = 0x20; c < 0x7F; ++c) {
+        const Key expected = test::keys::typed(c);
+        const Key key = keyForCharacter(char32_t(c));
+        EXPECT_EQ(shown({key}), shown({expected})) << "character " << c;
+    }
+}
+
+TEST(KeyTranslation, CtrlWithALetterGivesItsControlCodeAndTheLettersScanCode) {
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        if (letter == 'h' || letter == 'i' || letter == 'm') continue;  // Backspace, Tab and Enter
+        const char32_t control = char32_t(letter - 'a' + 1);
+        EXPECT_EQ(shown({keyForCharacter(control)}), shown({{uint8_t(control), test::keys::typed(letter).scan}}))
+            << "Ctrl+" << letter;
+        EXPECT_EQ(shown({keyForAltCharacter(char32_t(letter))}), shown({{0x00, test::keys::typed(letter).scan}}))
+            << "Alt+" << letter;
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc
