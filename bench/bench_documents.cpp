@@ -91,8 +91,14 @@ std::string lowered(std::string_view s) {
 }  // namespace
 
 size_t documentCost(std::string_view lfText) {
-    const size_t lines = size_t(std::count(lfText.begin(), lfText.end(), '\n'));
-    return lfText.size() + lines + 2 * lines;
+    // A line that ends in LF alone gains a CR when packed; one that ends in CR LF is counted as it is.
+    size_t lines = 0, bareLineFeeds = 0;
+    for (size_t i = 0; i < lfText.size(); ++i) {
+        if (lfText[i] != '\n') continue;
+        ++lines;
+        if (i == 0 || lfText[i - 1] != '\r') ++bareLineFeeds;
+    }
+    return lfText.size() + bareLineFeeds + 2 * lines;
 }
 
 std::string plainDocument(size_t budget) {
