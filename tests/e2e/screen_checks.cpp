@@ -51,4 +51,12 @@ std::u32string decodeUtf8(std::string_view utf8) {
     return cellsShow(t, row, 0, padded, foreground, background);
 }
 
+std::string statusPosition(const Terminal& t) {
+    if (t.rows() < 25) return "";
+    const std::string row = t.rowText(24);
+    const size_t at = row.find(",Row=");
+    if (!row.starts_with("Esc=Quit,") || at == std::string::npos) return "";
+    return row.substr(at + 1, 16);
+}
+
 }  // namespace selfdoc::e2e

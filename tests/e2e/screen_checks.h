@@ -20,4 +20,7 @@ std::u32string decodeUtf8(std::string_view utf8);
 // cellsShow for a whole row: `utf8` padded with blanks to the row's width.
 ::testing::AssertionResult rowShows(const Terminal& t, int row, std::string_view utf8, int foreground, int background);
 
+// The status row's position, as "Row=0012,Col=021"; empty when row 24 shows no status.
+std::string statusPosition(const Terminal& t);
+
 }  // namespace selfdoc::e2e

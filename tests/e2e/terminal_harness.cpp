@@ -277,6 +277,11 @@ void Terminal::start() {
         startError_ = std::string("pipe: ") + std::strerror(errno);
         return;
     }
+    int input = -1;
+    if (!options_.standardInput.empty() && (input = open(options_.standardInput.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+        startError_ = "cannot open " + options_.standardInput + ": " + std::strerror(errno);
+        return;
+    }
     std::vector<std::string> args = options_.command;
     std::vector<std::string> env = programEnvironment(options_);
     const std::vector<char*> argv = pointersTo(args);
@@ -286,14 +291,15 @@ void Terminal::start() {
     const pid_t pid = fork();
     if (pid == 0) {
         setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
-        dup2(slave_, 0);
+        if (options_.controllingTerminal) ioctl(slave_, TIOCSCTTY, 0);
+        dup2(input >= 0 ? input : slave_, 0);
         dup2(slave_, 1);
         dup2(errors[1] >= 0 ? errors[1] : slave_, 2);
         execChild(argv.data(), envp.data(), directory, report[1]);
     }
     close(report[1]);
     if (errors[1] >= 0) close(errors[1]);
+    if (input >= 0) close(input);
     if (pid < 0) {
         startError_ = std::string("fork: ") + std::strerror(errno);
         close(report[0]);
@@ -350,7 +356,7 @@ termios Terminal::currentModes() const {
 // ---------------------------------------------------------------- output
 
 bool Terminal::pump(Milliseconds wait) {
-    if (master_ < 0) return false;
+    // A terminal that was hung up (or never opened) has no output; poll skips its -1.
     pollfd fds[2] = {{master_, POLLIN, 0}, {errorPipe_, POLLIN, 0}};
     const nfds_t count = errorPipe_ >= 0 ? 2 : 1;
     const int ready = poll(fds, count, int(wait.count()));
@@ -451,6 +457,24 @@ void Terminal::writeToProgram(std::string_view bytes) {
         pollfd p{master_, POLLOUT, 0};
         poll(&p, 1, int(exitPollInterval.count()));
     }
+}
+
+void Terminal::resize(int rows, int columns) {
+    options_.rows = rows;
+    options_.columns = columns;
+    vterm_set_size(emulator_->vt, rows, columns);
+    vterm_screen_flush_damage(emulator_->screen);
+    stepBytes_ = 0;
+    winsize size{};
+    size.ws_row = uint16_t(rows);
+    size.ws_col = uint16_t(columns);
+    if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground
+}
+
+void Terminal::hangUp() {
+    if (master_ < 0) return;
+    close(master_);
+    master_ = -1;
 }
 
 void Terminal::send(std::string_view bytes) {

@@ -67,6 +67,8 @@ struct TerminalOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     std::string workingDirectory;         // empty: the test's own
     bool separateStandardError = false;   // standard error into a pipe (standardError()), not the screen
+    std::string standardInput;            // a file for standard input in place of the terminal; empty: the terminal
+    bool controllingTerminal = true;      // false: standard streams on the terminal, but no controlling terminal
     Milliseconds quietTime{100};          // output is settled after this long without a byte
     Milliseconds deadline{30000};         // the longest any one wait may take
 };
@@ -99,6 +101,13 @@ public:
     size_t pressAlt(char c);        // Esc, then the character
     size_t type(std::string_view utf8);
     void send(std::string_view bytes);  // raw bytes; starts a new step; does not wait
+
+    // Gives the terminal a new size, as a window resized by its user: the emulator takes the
+    // size and the kernel signals SIGWINCH to the program. Starts a new step; does not wait.
+    void resize(int rows, int columns);
+    // Closes the terminal's side of the pseudo-terminal, as a terminal window that is shut:
+    // the program's terminal is hung up. The screen keeps what it showed.
+    void hangUp();
 
     size_t stepBytes() const { return stepBytes_; }  // written since the last input was sent
     size_t totalBytes() const { return output_.size(); }

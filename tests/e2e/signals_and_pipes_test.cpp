@@ -1,0 +1,233 @@
+// Signals, stops, hang-ups, redirected streams and no terminal: the terminal is always given back as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/e2e/test_documents.h"
+
+namespace selfdoc::e2e {
+namespace {
+
+constexpr const char* firstStatus = "Row=0001,Col=001";
+
+// Rows 0-23 with their colours: what must stay on the terminal however the viewer ends.
+std::string documentRows(const Terminal& t) {
+    std::string cells;
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 80; ++column) {
+            const Cell c = t.cell(row, column);
+            cells += c.utf8() + c.foreground.describe() + "/" + c.background.describe() + ";";
+        }
+    return cells;
+}
+
+std::string wholeScreen(const Terminal& t) {
+    const Position at = t.cursor();
+    return documentRows(t) + t.rowText(24) + " cursor " + std::to_string(at.row) + "," + std::to_string(at.column);
+}
+
+::testing::AssertionResult modesRestored(const Terminal& t) {
+    if (!t.modesAfter()) return ::testing::AssertionFailure() << "the modes could not be read after the end";
+    if (sameModes(t.modesBefore(), *t.modesAfter())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "before " << describeModes(t.modesBefore()) << "\nafter  "
+                                         << describeModes(*t.modesAfter());
+}
+
+// The viewer's command line run through sh, so that a script can set things up first; "$0" is the viewer.
+TerminalOptions throughShell(const std::string& script) {
+    TerminalOptions options = viewerTerminal(shippedViewer);
+    options.command = {"sh", "-c", script, shippedViewer};
+    return options;
+}
+
+bool pressDownAndSeeIt(Terminal& t) {
+    t.press(Key::down);
+    return t.waitUntil([](const Terminal& s) { return statusPosition(s) == "Row=0002,Col=001"; });
+}
+
+// --------------------------------------------------------------------- signals
+
+TEST(ViewerSignals, InterruptsAndCrashesLeaveTheTerminalAsItWas) {
+    // The TERM, HUP and QUIT signals are in the shipped viewer's own tests.
+    for (const int signal : {SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Terminal t(throughShell("ulimit -c 0; exec \"$0\""));  // no core files left behind
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        const std::string document = documentRows(t);
+        ASSERT_EQ(kill(t.pid(), signal), 0);
+        const std::optional<int> status = t.waitExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_NE(*status, 0) << "a crash does not end as a success";
+        EXPECT_TRUE(modesRestored(t));
+        EXPECT_EQ(documentRows(t), document) << t.screenText();
+        EXPECT_EQ(t.cursor(), (Position{24, 0}));
+        EXPECT_TRUE(t.cursorVisible());
+    }
+}
+
+TEST(ViewerSignals, AStopUnderAJobControlShellGivesTheShellItsModesAndTheContinueRedraws) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool modesRestoredWhileStopped;  // SIGSTOP cannot be caught, so the modes stay the viewer's
+        const char* resume;              // the line that makes the shell continue the viewer
+    };
+    const Case cases[] = {
+        {"SIGTSTP", SIGTSTP, true, "\r"},
+        {"SIGSTOP", SIGSTOP, false, "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shell runs the viewer as a job of its own (which notes its process id first);
+        // when the job stops, the shell says so, waits for a line and brings the job back.
+        TemporaryFolder folder;
+        const std::string pidFile = folder.file("viewer.pid");
+        TerminalOptions options = throughShell(
+            "set -m; sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" \"$1\"; echo \"[stopped $?]\"; read -r line; fg");
+        options.command.push_back(pidFile);
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        const std::string before = wholeScreen(t);
+        const pid_t viewer = pid_t(std::atol(readFile(pidFile).c_str()));
+        ASSERT_GT(viewer, 0);
+
+        ASSERT_EQ(kill(viewer, c.signal), 0);
+        ASSERT_TRUE(t.waitUntil([](const Terminal& s) { return s.screenText().find("stopped 1") != std::string::npos; }))
+            << t.screenText();
+        if (c.modesRestoredWhileStopped) {
+            EXPECT_TRUE(sameModes(t.modesBefore(), t.currentModes())) << describeModes(t.currentModes());
+            EXPECT_EQ(t.cursor().column, 0) << "the shell's line starts at the left\n" << t.screenText();
+        }
+
+        t.type(c.resume);
+        EXPECT_TRUE(t.waitUntil([&](const Terminal& s) { return wholeScreen(s) == before; })) << t.screenText();
+        EXPECT_FALSE(sameModes(t.modesBefore(), t.currentModes())) << "keys are read raw again";
+        EXPECT_TRUE(pressDownAndSeeIt(t)) << t.screenText();
+        t.press(Key::escape);
+        EXPECT_EQ(t.waitExit(), 0) << t.screenText() << t.standardError();
+        EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerSignals, AStopThatCannotStopLeavesTheViewerWorking) {
+    // Started as the terminal's session leader, the viewer is in an orphaned process group:
+    // the kernel discards its SIGTSTP, no shell will continue it, and no SIGCONT may come.
+    TerminalOptions options = viewerTerminal(shippedViewer);
+    options.deadline = Milliseconds{10000};
+    Terminal t(options);
+    ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+    const size_t before = t.totalBytes();
+    ASSERT_EQ(kill(t.pid(), SIGTSTP), 0);
+    // The viewer gives the terminal back before it tries to stop.
+    ASSERT_TRUE(t.waitUntil([&](const Terminal& s) { return s.totalBytes() > before; }));
+    ASSERT_TRUE(pressDownAndSeeIt(t)) << t.screenText();
+    EXPECT_FALSE(sameModes(t.modesBefore(), t.currentModes())) << "keys are read raw";
+
+    // A stray SIGCONT is harmless.
+    ASSERT_EQ(kill(t.pid(), SIGCONT), 0);
+    t.press(Key::up);
+    EXPECT_TRUE(t.waitUntil([](const Terminal& s) { return statusPosition(s) == firstStatus; })) << t.screenText();
+    t.press(Key::escape);
+    EXPECT_EQ(t.waitExit(), 0);
+    EXPECT_TRUE(modesRestored(t));
+}
+
+TEST(ViewerSignals, AHungUpTerminalEndsTheViewerPromptly) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool keyFirst;  // a key whose redraw meets the closed terminal
+    };
+    const Case cases[] = {
+        {"waiting for a key", "exec \"$0\"", false},
+        {"while redrawing", "exec \"$0\"", true},
+        {"SIGHUP ignored, waiting for a key", "trap '' HUP; exec \"$0\"", false},
+        {"SIGHUP ignored, while redrawing", "trap '' HUP; exec \"$0\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalOptions options = throughShell(c.script);
+        options.deadline = Milliseconds{10000};
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        if (c.keyFirst) t.send("\x1B[6~\x1B[6~\x1B[6~");
+        t.hangUp();
+        EXPECT_TRUE(t.waitExit().has_value()) << "still running after the hang-up";
+    }
+}
+
+// --------------------------------------------------------------------- streams
+
+TEST(ViewerStreams, StandardInputNotATerminalStillReadsKeysFromTheTerminal) {
+    TerminalOptions options = viewerTerminal(shippedViewer);
+    options.standardInput = "/dev/null";
+    Terminal t(options);
+    ASSERT_TRUE(t.started()) << t.startError();
+    ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+    EXPECT_TRUE(pressDownAndSeeIt(t)) << t.screenText();
+    t.press(Key::escape);
+    EXPECT_EQ(t.waitExit(), 0) << t.standardError();
+    EXPECT_TRUE(modesRestored(t));
+    EXPECT_EQ(t.standardError(), "");
+}
+
+TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAndTheTerminalIsLeftAlone) {
+    const std::string manual = readFile(sourceFile("content/manual.txt"));
+    TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"a file", "exec \"$0\" > \"$1\""},
+        {"a pipe", "\"$0\" | cat > \"$1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = folder.file("copy.txt");
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.command = {"sh", "-c", c.script, shippedViewer, copy};
+        Terminal t(options);
+        ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+        EXPECT_TRUE(readFile(copy) == manual) << readFile(copy).size() << " bytes of " << manual.size();
+        EXPECT_EQ(t.totalBytes(), 0u) << "nothing is drawn:\n" << t.screenText();
+        EXPECT_EQ(t.standardError(), "");
+        EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerStreams, WithoutAUsableTerminalTheViewerSaysSoInOneLineAndEndsWithOne) {
+    struct Case {
+        const char* name;
+        std::string term;
+        bool controllingTerminal;
+    };
+    const Case cases[] = {
+        {"no controlling terminal", "xterm-256color", false},
+        {"a terminal that cannot place the cursor", "dumb", true},
+        {"an unknown terminal type", "no-such-terminal-type", true},
+        {"no terminal type", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.term = c.term;
+        options.controllingTerminal = c.controllingTerminal;
+        Terminal t(options);
+        ASSERT_EQ(t.waitExit(), 1) << t.screenText() << t.standardError();
+        const std::string& message = t.standardError();
+        EXPECT_TRUE(message.starts_with("selfdoc: ")) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+        EXPECT_EQ(t.totalBytes(), 0u) << "nothing is drawn:\n" << t.screenText();
+        EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc::e2e
