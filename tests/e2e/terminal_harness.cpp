@@ -90,7 +90,8 @@ std::vector<std::string> programEnvironment(const TerminalOptions& options) {
     env.push_back("TERM=" + options.term);
     env.push_back("LC_ALL=C.UTF-8");
     for (const auto& [name, value] : options.environment) {
-        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        const std::string prefix = name + "=";
+        std::erase_if(env, [&prefix](const std::string& e) { return e.starts_with(prefix); });
         env.push_back(name + "=" + value);
     }
     return env;
