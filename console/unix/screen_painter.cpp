@@ -69,6 +69,8 @@ void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyp
     cub1_ = capability("cub1");
     hpa_ = capability("hpa");
     vpa_ = capability("vpa");
+    dch_ = capability("dch");
+    ich_ = capability("ich");
     if (colours != ColourMode::none) {
         const char* setaf = capability("setaf");
         const char* setab = capability("setab");
@@ -227,6 +229,8 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
     const bool lastCellScrolls = autoMargin_ && !lateWrap_ && row == rows_ - 1 && columns_ == screenColumns;
     int end = lastCellScrolls ? screenColumns - 1 : screenColumns;
 
+    if (columns_ == screenColumns) shiftCells(row, target);
+
     // A run of equal blanks at the end goes out as one erase, in its background colour.
     int eraseFrom = screenColumns;
     const uint32_t last = target[screenColumns - 1];
@@ -283,6 +287,41 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
     }
     std::memcpy(drawn_[row], cells, rowBytes);
     rowDrawn_[row] = true;
+}
+
+// Where the row's cells moved sideways (the screen shifted by some columns), deleting or
+// inserting characters moves them on the terminal too.
+void ScreenPainter::shiftCells(int row, const uint32_t* target) {
+    if (dch_ == nullptr || ich_ == nullptr) return;
+    uint32_t* shown = shown_[row];
+    int first = 0;
+    while (first < screenColumns && shown[first] == target[first]) ++first;
+    constexpr int longestShift = 40, shortestRun = 12;
+    int bestShift = 0, bestRun = shortestRun - 1;
+    for (int shift = -longestShift; shift <= longestShift; ++shift) {
+        if (shift == 0) continue;
+        int run = 0;
+        // shift > 0: target[c] == shown[c + shift] (cells moved left); < 0: moved right.
+        for (int column = first + std::max(-shift, 0); column + std::max(shift, 0) < screenColumns; ++column, ++run)
+            if (target[column] != shown[column + shift]) break;
+        if (run > bestRun) {
+            bestRun = run;
+            bestShift = shift;
+        }
+    }
+    if (bestShift == 0) return;
+    if (bestShift > 0) {
+        moveCursor(row, first);
+        putFormatted(dch_, bestShift);
+        std::memmove(shown + first, shown + first + bestShift, sizeof *shown * size_t(screenColumns - first - bestShift));
+        std::fill(shown + screenColumns - bestShift, shown + screenColumns, unknownLook);
+    } else {
+        const int count = -bestShift;
+        moveCursor(row, first);
+        putFormatted(ich_, count);
+        std::memmove(shown + first + count, shown + first, sizeof *shown * size_t(screenColumns - first - count));
+        std::fill(shown + first, shown + first + count, unknownLook);
+    }
 }
 
 bool ScreenPainter::rowMatches(const VideoBuffer& video, int videoRow, int shownRow) const {

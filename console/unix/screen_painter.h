@@ -44,6 +44,7 @@ private:
     void setRegion(int top, int bottom);
     size_t moveBytes(int row, int column, char* into) const;
     void paintRow(int row, const Cell* cells);
+    void shiftCells(int row, const uint32_t* target);
     void writeCell(int row, int column, Cell cell, uint32_t look);
     void scrollWherePossible(const VideoBuffer& video);
     bool rowMatches(const VideoBuffer& video, int videoRow, int shownRow) const;
@@ -94,6 +95,8 @@ private:
     const char* cub1_ = nullptr;
     const char* hpa_ = nullptr;
     const char* vpa_ = nullptr;
+    const char* dch_ = nullptr;
+    const char* ich_ = nullptr;
     char setaf_[16][24] = {};
     char setab_[16][24] = {};
     bool backColourErase_ = false;
