@@ -3,7 +3,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <string>
 
 #include "console/buffer_console.h"
 #include "console/unix/posix_files.h"
@@ -46,8 +45,8 @@ int main() {
 
     std::setlocale(LC_ALL, "");
     TerminalScreen screen;
-    if (const std::string problem = screen.open(); !problem.empty()) {
-        std::fprintf(stderr, "selfdoc: %s\n", problem.c_str());
+    if (const char* problem = screen.open(); problem != nullptr) {
+        std::fprintf(stderr, "selfdoc: %s\n", problem);
         return 1;
     }
     VideoBuffer video;

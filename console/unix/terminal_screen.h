@@ -2,17 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "console/unix/glyphs.h"
 #include "console/unix/key_translation.h"
-#include "console/unix/terminal_colours.h"
+#include "console/unix/screen_painter.h"
+#include "console/unix/terminal_keys.h"
+#include "console/unix/terminal_output.h"
 #include "console/video_buffer.h"
-
-struct screen;  // the terminal library's SCREEN
 
 namespace selfdoc {
 
@@ -23,8 +20,8 @@ public:
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
     // Takes over the controlling terminal: raw keys, no echo, no alternate screen. Returns
-    // what went wrong, or an empty text.
-    std::string open();
+    // what went wrong, or null.
+    const char* open();
 
     // Shows the video buffer at the top-left with the cursor where the buffer has it; the
     // terminal is sent only what changed. A terminal smaller than the screen gets a notice.
@@ -33,8 +30,8 @@ public:
     // after the process was stopped and continued (the screen is then to be presented
     // again). A terminal that has gone ends the program.
     std::optional<TerminalInput> readInput(bool wait);
-    void putBack(TerminalInput input);
-    std::string_view nameOf(int32_t keyCode) const;
+    void putBack(TerminalInput input) { keys_.putBack(input); }
+    std::string_view nameOf(int32_t keyCode) const { return keys_.nameOf(keyCode); }
     // After a resize: the next present repaints the whole terminal.
     void resized();
     bool tooSmall() const;
@@ -44,23 +41,20 @@ public:
     void close(const VideoBuffer& video);
 
 private:
-    void keepMainScreen();
+    void enterRawMode();
+    void readSize();
+    void setLeaveBytes();
     void resume();
-    void setUpColours();
-    short pairFor(const CellStyle& style);
-    void drawCells(const VideoBuffer& video);
     void showSizeNotice();
     [[noreturn]] void terminalGone();
 
     int fd_ = -1;
-    std::FILE* file_ = nullptr;
-    struct ::screen* screen_ = nullptr;
-    ColourMode colours_ = ColourMode::none;
-    GlyphSet glyphs_ = GlyphSet::ascii;
-    short pairs_[16][16] = {};  // by foreground and background; 0 until first used
-    int nextPair_ = 1;
-    int pairLimit_ = 0;
-    bool showingNotice_ = false;
+    int rows_ = screenRows;
+    int columns_ = screenColumns;
+    TerminalOutput out_;
+    ScreenPainter painter_;
+    TerminalKeys keys_;
+    char problem_[160] = {};
 };
 
 }  // namespace selfdoc
