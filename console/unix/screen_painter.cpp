@@ -107,11 +107,8 @@ void ScreenPainter::forget() {
 }
 
 uint32_t ScreenPainter::lookOf(Cell cell) const {
-    const uint16_t key = styleKey_[cell.attribute];
-    const char32_t glyph = glyph_[cell.character];
-    // A blank shows only its background.
-    if (glyph == U' ' && (key & reverseBit) == 0) return clearedLook | (key & backgroundBits);
-    return uint32_t(glyph) << 12 | key;
+    // A blank keeps its foreground too: terminals draw the cursor standing on it in that colour.
+    return uint32_t(glyph_[cell.character]) << 12 | styleKey_[cell.attribute];
 }
 
 void ScreenPainter::putFormatted(const char* value, int first, int second) {
@@ -127,10 +124,9 @@ void ScreenPainter::resetPen() {
     penKnown_ = true;
 }
 
-void ScreenPainter::setPen(const CellStyle& style, bool blank) {
+void ScreenPainter::setPen(const CellStyle& style) {
     // Bold and reverse are turned off only by turning everything off.
-    const bool boldShows = !blank || style.reverse;
-    if (!penKnown_ || (pen_.reverse && !style.reverse) || (pen_.bold && !style.bold && boldShows)) {
+    if (!penKnown_ || (pen_.reverse && !style.reverse) || (pen_.bold && !style.bold)) {
         out_->putCapability(sgr0_);
         pen_ = Pen{};
         penKnown_ = true;
@@ -139,11 +135,11 @@ void ScreenPainter::setPen(const CellStyle& style, bool blank) {
         out_->putCapability(rev_);
         pen_.reverse = true;
     }
-    if (style.bold && !pen_.bold && boldShows) {
+    if (style.bold && !pen_.bold) {
         out_->putCapability(bold_);
         pen_.bold = true;
     }
-    const int16_t foreground = boldShows ? style.foreground : pen_.foreground;
+    const int16_t foreground = style.foreground;
     if ((foreground < 0 && pen_.foreground >= 0) || (style.background < 0 && pen_.background >= 0)) {
         out_->putCapability(op_);
         pen_.foreground = pen_.background = -1;
@@ -213,7 +209,7 @@ void ScreenPainter::moveCursor(int row, int column) {
 }
 
 void ScreenPainter::writeCell(int row, int column, Cell cell, uint32_t look) {
-    setPen(style_[cell.attribute], isBlank(look));
+    setPen(style_[cell.attribute]);
     out_->put(glyphText_[cell.character], glyphLength_[cell.character]);
     shown_[row][column] = look;
     cursorColumn_ = column + 1;
@@ -278,7 +274,7 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
     }
     if (eraseFrom < screenColumns) {
         moveCursor(row, eraseFrom);
-        setPen(style_[cells[screenColumns - 1].attribute], false);
+        setPen(style_[cells[screenColumns - 1].attribute]);
         if (erase == el_)
             out_->putCapability(el_);
         else

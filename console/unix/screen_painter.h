@@ -40,7 +40,7 @@ private:
     uint32_t lookOf(Cell cell) const;
     void clearScreen();
     void resetPen();
-    void setPen(const CellStyle& style, bool blank);
+    void setPen(const CellStyle& style);
     void setRegion(int top, int bottom);
     size_t moveBytes(int row, int column, char* into) const;
     void paintRow(int row, const Cell* cells);
