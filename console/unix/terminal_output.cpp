@@ -81,6 +81,7 @@ size_t formatCapability(const char* value, int first, int second, char* out, siz
 
 
 void TerminalOutput::put(const char* bytes, size_t count) {
+    if (count == 0) return;
     if (count > sizeof buffer_ - length_) flush();
     if (count > sizeof buffer_) {
         for (size_t k = 0; k < count; ++k) put(bytes[k]);
