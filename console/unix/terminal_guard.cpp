@@ -117,7 +117,7 @@ bool takeResumed() {
 
 void setLeaveSequence(std::string_view bytes) {
     guard.leaveLength = std::min(bytes.size(), guard.leave.size());
-    std::memcpy(guard.leave.data(), bytes.data(), guard.leaveLength);
+    if (guard.leaveLength > 0) std::memcpy(guard.leave.data(), bytes.data(), guard.leaveLength);
 }
 
 void restoreTerminal() {
