@@ -5,7 +5,8 @@
 
 namespace selfdoc {
 
-// Copies the data space into `into` (dataSpaceSize bytes), reading it as it lies in the file.
+// Copies the data space's header, text and line table into `into` (dataSpaceSize zero bytes:
+// the rest stays zero), reading them as they lie in the file.
 void copyDataSpace(uint8_t* into);
 
 }  // namespace selfdoc

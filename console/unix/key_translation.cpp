@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 
 namespace selfdoc {
@@ -244,8 +245,9 @@ Key keyForKeyName(std::string_view name) {
     for (const NamedKey& entry : namedKeypadKeys)
         if (entry.name == name) return entry.key;
     for (const ModifiedKey& entry : modifiedKeys) {
-        if (name.substr(0, entry.name.size()) != entry.name) continue;
-        const std::string_view modifier = name.substr(entry.name.size());
+        if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
+        std::string_view modifier = name;
+        modifier.remove_prefix(entry.name.size());
         if (modifier.empty()) return {0x00, entry.plain};
         if (modifier.size() != 1 || modifier[0] < '2' || modifier[0] > '8') continue;
         const int bits = modifier[0] - '1';

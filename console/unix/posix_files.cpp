@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace selfdoc {
 
@@ -32,36 +34,49 @@ bool writeAll(int fd, const uint8_t* bytes, size_t count) {
     return true;
 }
 
+// Copies text into a buffer of size bytes; false (and nothing copied) when it does not fit.
+bool copyText(char* into, size_t size, const char* text) {
+    const size_t length = std::strlen(text);
+    if (length >= size) return false;
+    std::memcpy(into, text, length + 1);
+    return true;
+}
+
 // A temporary in the directory of the file name leads to, with that file's owner and mode;
-// -1 when none can be made or it cannot keep them.
-int temporaryBeside(const char* name, const struct stat& file, std::string& target, std::string& temporary) {
-    char* resolved = realpath(name, nullptr);
-    if (resolved == nullptr) return -1;
-    target = resolved;
-    std::free(resolved);
-    const size_t slash = target.rfind('/');
-    temporary = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+// -1 when none can be made or it cannot keep them. target gets the file's full name.
+int temporaryBeside(const char* name, const struct stat& file, char (&target)[PATH_MAX],
+                    char (&temporary)[PATH_MAX + 16]) {
+    if (realpath(name, target) == nullptr) return -1;
+    const char* slash = std::strrchr(target, '/');
+    const size_t directory = slash == nullptr ? 0 : size_t(slash - target) + 1;
+    const size_t length = std::strlen(target);
+    if (length + 9 > sizeof temporary) return -1;
+    std::memcpy(temporary, target, directory);
+    temporary[directory] = '.';
+    std::memcpy(temporary + directory + 1, target + directory, length - directory);
+    std::memcpy(temporary + length + 1, ".XXXXXX", 8);
+    const int fd = mkostemp(temporary, O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat made;
     const bool ownerKept = fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
     if ((ownerKept || fchown(fd, file.st_uid, file.st_gid) == 0) && fchmod(fd, file.st_mode & 07777) == 0) return fd;
     close(fd);
-    unlink(temporary.c_str());
+    unlink(temporary);
     return -1;
 }
 
 }  // namespace
 
 PosixFiles::~PosixFiles() {
-    for (const auto& [handle, file] : open_) finish(handle, file);
+    for (const OpenFile& file : open_)
+        if (file.fd >= 0) finish(file);
 }
 
 int16_t PosixFiles::createFile(const char* name) {
-    if (*name == 0) return -1;
+    if (*name == 0 || std::strlen(name) >= PATH_MAX) return -1;
     if (const int port = printerPortNumber(name)) return openPrinter(port);
     const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | openFlags, 0666);
-    if (fd >= 0) return track(fd, {.kind = Kind::created, .path = name});
+    if (fd >= 0) return track(fd, Kind::created, name);
     if (errno != EEXIST) return -1;
     // The rights of creating over the file, with its content kept until the new one is complete.
     const int existing = open(name, O_WRONLY | O_CREAT | openFlags, 0666);
@@ -82,44 +97,69 @@ int16_t PosixFiles::openExisting(int fd, const char* name) {
         close(fd);
         return -1;
     }
-    if (!S_ISREG(file.st_mode)) return track(fd, {.kind = Kind::device});
+    if (!S_ISREG(file.st_mode)) return track(fd, Kind::device);
     // A file with further hard links is written in place, so every name sees the new content.
     if (file.st_nlink == 1) {
-        std::string target, temporary;
+        char target[PATH_MAX], temporary[PATH_MAX + 16];
         const int replacement = temporaryBeside(name, file, target, temporary);
         if (replacement >= 0) {
             close(fd);
-            return track(replacement, {.kind = Kind::replacing, .path = target, .temporary = temporary});
+            return track(replacement, Kind::replacing, target, temporary);
         }
     }
-    return track(fd, {.kind = Kind::inPlace});
+    return track(fd, Kind::inPlace);
 }
 
 int16_t PosixFiles::openPrinter(int port) {
-    const Deadline deadline = std::chrono::steady_clock::now() + printerWait_;
+    const Deadline deadline = monotonicMilliseconds() + printerWait_;
     const std::optional<SpoolerJob> job = startSpoolerJob(port);
     if (!job) return -1;
-    return track(job->input, {.kind = Kind::printer, .job = *job, .deadline = deadline});
+    return track(job->input, Kind::printer, "", "", *job, deadline);
 }
 
-int16_t PosixFiles::track(int fd, OpenFile file) {
-    if (fd > 0x7FFF) {
+int16_t PosixFiles::track(int fd, Kind kind, const char* path, const char* temporary, SpoolerJob job,
+                          Deadline deadline) {
+    OpenFile* slot = nullptr;
+    for (OpenFile& file : open_)
+        if (file.fd < 0) {
+            slot = &file;
+            break;
+        }
+    // Where it cannot be kept, the file is given up as a failed one.
+    OpenFile lost;
+    OpenFile& file = slot != nullptr && fd <= 0x7FFF ? *slot : lost;
+    file.fd = fd;
+    file.kind = kind;
+    file.job = job;
+    file.deadline = deadline;
+    file.written = 0;
+    file.failed = false;
+    const bool named = copyText(file.path, sizeof file.path, path) &&
+                       copyText(file.temporary, sizeof file.temporary, temporary);
+    if (&file == &lost || !named) {
         file.failed = true;
-        finish(fd, file);
+        finish(file);
+        file.fd = -1;
         return -1;
     }
-    open_[int16_t(fd)] = std::move(file);
     return int16_t(fd);
 }
 
+PosixFiles::OpenFile* PosixFiles::find(int16_t handle) {
+    if (handle < 0) return nullptr;
+    for (OpenFile& file : open_)
+        if (file.fd == handle) return &file;
+    return nullptr;
+}
+
 void PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    const auto found = open_.find(handle);
-    if (found == open_.end()) return;
-    OpenFile& file = found->second;
+    OpenFile* found = find(handle);
+    if (found == nullptr) return;
+    OpenFile& file = *found;
     // After a failed write nothing more goes out, so the output never has a hole.
     if (file.failed) return;
     const bool written =
-        file.kind == Kind::printer ? writeSpoolerJob(file.job, bytes, count, file.deadline) : writeAll(handle, bytes, count);
+        file.kind == Kind::printer ? writeSpoolerJob(file.job, bytes, count, file.deadline) : writeAll(file.fd, bytes, count);
     if (written)
         file.written += count;
     else
@@ -127,21 +167,22 @@ void PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count)
 }
 
 void PosixFiles::closeFile(int16_t handle) {
-    const auto found = open_.find(handle);
-    if (found == open_.end()) return;
-    finish(handle, found->second);
-    open_.erase(found);
+    OpenFile* file = find(handle);
+    if (file == nullptr) return;
+    finish(*file);
+    file->fd = -1;
 }
 
-void PosixFiles::finish(int fd, const OpenFile& file) {
+void PosixFiles::finish(const OpenFile& file) {
+    const int fd = file.fd;
     switch (file.kind) {
     case Kind::created:
-        if (close(fd) != 0 || file.failed) unlink(file.path.c_str());
+        if (close(fd) != 0 || file.failed) unlink(file.path);
         return;
     case Kind::replacing: {
         const bool complete = !file.failed && fsync(fd) == 0;
-        if (close(fd) == 0 && complete && rename(file.temporary.c_str(), file.path.c_str()) == 0) return;
-        unlink(file.temporary.c_str());
+        if (close(fd) == 0 && complete && rename(file.temporary, file.path) == 0) return;
+        unlink(file.temporary);
         return;
     }
     case Kind::inPlace:

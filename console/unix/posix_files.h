@@ -1,10 +1,8 @@
 // The file services over POSIX: files written whole or not at all, devices, and the printer ports.
 #pragma once
 
-#include <chrono>
+#include <climits>
 #include <cstdint>
-#include <map>
-#include <string>
 
 #include "console/buffer_console.h"
 #include "console/unix/printer_port.h"
@@ -12,7 +10,7 @@
 namespace selfdoc {
 
 // How long a printer job may take from open to close before its lp is stopped.
-inline constexpr std::chrono::milliseconds defaultPrinterWait{5000};
+inline constexpr int defaultPrinterWaitMilliseconds = 5000;
 
 // A name is taken relative to the working directory, exactly as given. A new file that
 // is not written completely is removed; an existing regular file is replaced only once
@@ -20,7 +18,8 @@ inline constexpr std::chrono::milliseconds defaultPrinterWait{5000};
 // can be made, written in place and cut to what was written (emptied on a failure).
 class PosixFiles final : public FileService {
 public:
-    explicit PosixFiles(std::chrono::milliseconds printerWait = defaultPrinterWait) : printerWait_(printerWait) {}
+    explicit PosixFiles(int printerWaitMilliseconds = defaultPrinterWaitMilliseconds)
+        : printerWait_(printerWaitMilliseconds) {}
     ~PosixFiles();
     PosixFiles(const PosixFiles&) = delete;
     PosixFiles& operator=(const PosixFiles&) = delete;
@@ -39,22 +38,27 @@ private:
         printer,
     };
     struct OpenFile {
+        int fd = -1;  // -1: a free slot
         Kind kind = Kind::device;
-        std::string path{};       // created: the name to remove; replacing: the file replaced
-        std::string temporary{};  // replacing: the file written
         SpoolerJob job{};
-        Deadline deadline{};      // printer: when lp is given up
+        Deadline deadline{};  // printer: when lp is given up
         uint64_t written = 0;
         bool failed = false;
+        char path[PATH_MAX];            // created: the name to remove; replacing: the file replaced
+        char temporary[PATH_MAX + 16];  // replacing: the file written
     };
+    // The viewer writes one file at a time; a few more may be open while one is tried.
+    static constexpr int mostOpen = 4;
 
     int16_t openExisting(int fd, const char* name);
     int16_t openPrinter(int port);
-    int16_t track(int fd, OpenFile file);
-    static void finish(int fd, const OpenFile& file);
+    int16_t track(int fd, Kind kind, const char* path = "", const char* temporary = "", SpoolerJob job = {},
+                  Deadline deadline = 0);
+    OpenFile* find(int16_t handle);
+    static void finish(const OpenFile& file);
 
-    std::chrono::milliseconds printerWait_;
-    std::map<int16_t, OpenFile> open_;
+    int printerWait_;
+    OpenFile open_[mostOpen];
 };
 
 }  // namespace selfdoc

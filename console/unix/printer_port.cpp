@@ -97,12 +97,12 @@ pid_t spawnLp(int readEnd, const char* destination) {
 }
 
 int millisecondsLeft(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return left.count() <= 0 ? 0 : int(std::min<std::chrono::milliseconds::rep>(left.count(), 60'000));
+    const Deadline left = deadline - monotonicMilliseconds();
+    return left <= 0 ? 0 : int(std::min<Deadline>(left, 60'000));
 }
 
-void sleepFor(std::chrono::milliseconds span) {
-    timespec wait{time_t(span.count() / 1000), long(span.count() % 1000) * 1'000'000L};
+void sleepFor(int milliseconds) {
+    timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1'000'000L};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }
@@ -119,6 +119,12 @@ bool reaped(pid_t pid, int options) {
 }
 
 }  // namespace
+
+Deadline monotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Deadline(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 int printerPortNumber(const char* name) {
     if (sameLetters(name, "LPT1")) return 1;
@@ -167,7 +173,7 @@ bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, 
 
 void finishSpoolerJob(const SpoolerJob& job, Deadline deadline) {
     close(job.input);
-    auto step = std::chrono::milliseconds(1);
+    int step = 1;
     while (!reaped(job.pid, WNOHANG)) {
         const int left = millisecondsLeft(deadline);
         if (left == 0) {
@@ -175,8 +181,8 @@ void finishSpoolerJob(const SpoolerJob& job, Deadline deadline) {
             reaped(job.pid, 0);
             return;
         }
-        sleepFor(std::min(step, std::chrono::milliseconds(left)));
-        step = std::min(step * 2, std::chrono::milliseconds(20));
+        sleepFor(std::min(step, left));
+        step = std::min(step * 2, 20);
     }
 }
 

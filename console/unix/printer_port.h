@@ -3,14 +3,17 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace selfdoc {
 
-using Deadline = std::chrono::steady_clock::time_point;
+// A moment on the monotonic clock, in milliseconds.
+using Deadline = int64_t;
+
+// The monotonic clock now, in milliseconds.
+Deadline monotonicMilliseconds();
 
 // 1 or 2 when name is LPT1 or LPT2 in any letter case, else 0.
 int printerPortNumber(const char* name);

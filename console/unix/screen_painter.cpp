@@ -67,6 +67,7 @@ void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyp
     cub_ = capability("cub");
     cuf1_ = capability("cuf1");
     cub1_ = capability("cub1");
+    cud1_ = capability("cud1");
     hpa_ = capability("hpa");
     vpa_ = capability("vpa");
     dch_ = capability("dch");
@@ -196,6 +197,12 @@ size_t ScreenPainter::moveBytes(int row, int column, char* into) const {
     } else if (column == cursorColumn_ && vpa_ != nullptr) {
         consider(formatCapability(vpa_, row, 0, candidate, sizeof candidate));
     }
+    // The start of the next row: a line feed is safe wherever it cannot scroll.
+    const bool lineFeedMoves = regionKnown_ && cursorRow_ != regionBottom_ && cursorRow_ < rows_ - 1;
+    if (row == cursorRow_ + 1 && column == 0 && lineFeedMoves && cr_ != nullptr && cud1_ != nullptr) {
+        const size_t length = formatCapability(cr_, 0, 0, candidate, sizeof candidate);
+        consider(length + formatCapability(cud1_, 0, 0, candidate + length, sizeof candidate - length));
+    }
     return best;
 }
 
@@ -292,16 +299,19 @@ void ScreenPainter::shiftCells(int row, const uint32_t* target) {
     uint32_t* shown = shown_[row];
     int first = 0;
     while (first < screenColumns && shown[first] == target[first]) ++first;
-    constexpr int longestShift = 40, shortestRun = 12;
-    int bestShift = 0, bestRun = shortestRun - 1;
+    // Blanks match blanks anywhere: only text that moved along, and is not in place already, pays for a shift.
+    constexpr int longestShift = 40, fewestMovedTextCells = 12;
+    int bestShift = 0, bestMoved = fewestMovedTextCells - 1;
     for (int shift = -longestShift; shift <= longestShift; ++shift) {
         if (shift == 0) continue;
-        int run = 0;
+        int moved = 0;
         // shift > 0: target[c] == shown[c + shift] (cells moved left); < 0: moved right.
-        for (int column = first + std::max(-shift, 0); column + std::max(shift, 0) < screenColumns; ++column, ++run)
+        for (int column = first + std::max(-shift, 0); column + std::max(shift, 0) < screenColumns; ++column) {
             if (target[column] != shown[column + shift]) break;
-        if (run > bestRun) {
-            bestRun = run;
+            if (!isBlank(target[column]) && target[column] != shown[column]) ++moved;
+        }
+        if (moved > bestMoved) {
+            bestMoved = moved;
             bestShift = shift;
         }
     }

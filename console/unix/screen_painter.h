@@ -93,6 +93,7 @@ private:
     const char* cub_ = nullptr;
     const char* cuf1_ = nullptr;
     const char* cub1_ = nullptr;
+    const char* cud1_ = nullptr;
     const char* hpa_ = nullptr;
     const char* vpa_ = nullptr;
     const char* dch_ = nullptr;

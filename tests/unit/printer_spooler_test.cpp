@@ -157,7 +157,7 @@ TEST(PrinterPort, MissingSpoolerClientFailsTheOpenSilently) {
     Environment environment;
     environment.set("PATH", noPrograms.path().c_str());
     environment.set("SELFDOC_LPT2", "anything");
-    PosixFiles files(1s);
+    PosixFiles files(1000);
     for (const char* port : {"LPT1", "lpt2"}) {
         SCOPED_TRACE(port);
         bool opened = true;
@@ -384,7 +384,7 @@ TEST_F(PrivateSpooler, FailingSpoolerLeavesTheWriteSilentAndBounded) {
         environment.set("SELFDOC_LPT1", c.lpt1);
         if (c.spooler == Spooler::hung) suspendSpooler();
         if (c.spooler == Spooler::stopped) stopSpooler();
-        PosixFiles files(300ms);
+        PosixFiles files(300);
         bool opened = false;
         EXPECT_EQ(outputDuring([&] { opened = printThrough(files, "LPT1", part, 3); }), "");
         EXPECT_TRUE(opened) << "lp starts; it is lp that fails";
