@@ -1,5 +1,6 @@
 // The file services over POSIX: files written whole or not at all, devices, and the printer ports.
 #include "console/unix/posix_files.h"
+#include "console/unix/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,17 +22,6 @@ constexpr int openFlags = O_NONBLOCK | O_CLOEXEC;
 void blockingWrites(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
-bool writeAll(int fd, const uint8_t* bytes, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = write(fd, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 // Copies text into a buffer of size bytes; false (and nothing copied) when it does not fit.

@@ -1,5 +1,6 @@
 // Puts the terminal's modes back on every way out: the end of the run, signals, crashes and exit.
 #include "console/unix/terminal_guard.h"
+#include "console/unix/write_all.h"
 
 #include <unistd.h>
 
@@ -28,16 +29,6 @@ Guard guard;
 constexpr std::array<int, 9> fatalSignals{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
                                           SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 std::array<struct sigaction, NSIG> previousActions{};
-
-void writeAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a terminal that has gone takes nothing more
-        bytes += n;
-        count -= size_t(n);
-    }
-}
 
 void leaveOnSignal(int signal) {
     const int savedErrno = errno;

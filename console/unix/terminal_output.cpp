@@ -1,5 +1,6 @@
 // Bytes on their way to the terminal: gathered in a buffer, sent with as few writes as possible.
 #include "console/unix/terminal_output.h"
+#include "console/unix/write_all.h"
 
 #include <term.h>
 #include <unistd.h>
@@ -99,16 +100,8 @@ void TerminalOutput::putCapability(const char* value) {
 }
 
 void TerminalOutput::flush() {
-    const char* bytes = buffer_;
-    size_t left = length_;
+    writeAll(fd_, buffer_, length_);
     length_ = 0;
-    while (left > 0) {
-        const ssize_t n = write(fd_, bytes, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a terminal that has gone takes nothing more
-        bytes += n;
-        left -= size_t(n);
-    }
 }
 
 const char* capability(const char* name) {
