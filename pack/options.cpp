@@ -40,27 +40,27 @@ const char* const usageText =
 
 namespace {
 
-struct OptionSpec {
+struct OptionKind {
     const char* longName;
     char shortName;
     bool takesValue;
 };
 
-constexpr OptionSpec specs[] = {
+constexpr OptionKind optionTable[] = {
     {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
     {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
     {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},
 };
 
-const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : specs)
-        if (name == spec.longName) return &spec;
+const OptionKind* findLong(const std::string& name) {
+    for (const OptionKind& option : optionTable)
+        if (name == option.longName) return &option;
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : specs)
-        if (spec.shortName == name) return &spec;
+const OptionKind* findShort(char name) {
+    for (const OptionKind& option : optionTable)
+        if (option.shortName == name) return &option;
     return nullptr;
 }
 
@@ -95,7 +95,7 @@ public:
     std::optional<Options> parse(const std::vector<std::string>& arguments);
 
 private:
-    bool take(const OptionSpec& spec, const std::string& value);
+    bool take(const OptionKind& option, const std::string& value);
     bool setMode(Mode mode, const char* name);
     bool fail(std::string message) {
         error_ = std::move(message);
@@ -121,8 +121,8 @@ bool Parser::setMode(Mode mode, const char* name) {
     return true;
 }
 
-bool Parser::take(const OptionSpec& spec, const std::string& value) {
-    const std::string name = spec.longName;
+bool Parser::take(const OptionKind& option, const std::string& value) {
+    const std::string name = option.longName;
     if (name == "output") {
         if (value.empty()) return fail("-o needs a file name");
         options_.output = value;
@@ -190,47 +190,47 @@ std::optional<Options> Parser::parse(const std::vector<std::string>& arguments) 
             positional_.push_back(argument);
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionKind* option = nullptr;
         std::optional<std::string> value;
         std::string shown = argument;
         if (argument[1] == '-') {
             const size_t equals = argument.find('=');
             const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            spec = findLong(name);
+            option = findLong(name);
             shown = "--" + name;
             if (equals != std::string::npos) value = argument.substr(equals + 1);
-            if (spec && value && !spec->takesValue) {
+            if (option && value && !option->takesValue) {
                 error_ = shown + " takes no value";
                 return std::nullopt;
             }
         } else {
-            spec = findShort(argument[1]);
+            option = findShort(argument[1]);
             shown = argument.substr(0, 2);
             if (argument.size() > 2) {
-                if (!spec || !spec->takesValue) {
+                if (!option || !option->takesValue) {
                     error_ = "unknown option '" + argument + "'";
                     return std::nullopt;
                 }
                 value = argument.substr(2);
             }
         }
-        if (!spec) {
+        if (!option) {
             error_ = "unknown option '" + shown + "'";
             return std::nullopt;
         }
-        if (spec->shortName == 'h' || std::string(spec->longName) == "version") {
+        if (option->shortName == 'h' || std::string(option->longName) == "version") {
             Options done;
-            done.mode = spec->shortName == 'h' ? Mode::help : Mode::version;
+            done.mode = option->shortName == 'h' ? Mode::help : Mode::version;
             return done;
         }
-        if (spec->takesValue && !value) {
+        if (option->takesValue && !value) {
             if (k + 1 == arguments.size()) {
                 error_ = "option '" + shown + "' needs a value";
                 return std::nullopt;
             }
             value = arguments[++k];
         }
-        if (!take(*spec, value.value_or(""))) return std::nullopt;
+        if (!take(*option, value.value_or(""))) return std::nullopt;
     }
     if (!checkCombination()) return std::nullopt;
     return options_;
