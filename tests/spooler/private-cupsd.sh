@@ -31,7 +31,7 @@ if [ -z "$packaged" ]; then
   exit 2
 fi
 
-mkdir -p "$dir"/{root,bin/backend,spool,tmp,cache,state,log}
+mkdir -p "$dir"/{server,bin/backend,spool,tmp,cache,state,log}
 chmod 0755 "$dir"
 ln -sfn "$packaged/daemon" "$dir/bin/daemon"
 ln -sfn "$packaged/notifier" "$dir/bin/notifier"
@@ -54,8 +54,8 @@ BACKEND
 # Mode 0700 and owned by the spooler's user: the backend runs with that user's rights.
 chmod 0700 "$dir/bin/backend/capture"
 
-cat >"$dir/root/cups-files.conf" <<CONF
-ServerRoot $dir/root
+cat >"$dir/server/cups-files.conf" <<CONF
+ServerRoot $dir/server
 ServerBin $dir/bin
 RequestRoot $dir/spool
 TempDir $dir/tmp
@@ -67,7 +67,7 @@ ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 CONF
 
-cat >"$dir/root/cupsd.conf" <<CONF
+cat >"$dir/server/cupsd.conf" <<CONF
 Listen $socket
 Browsing No
 BrowseLocalProtocols none
@@ -86,4 +86,4 @@ LogLevel info
 </Policy>
 CONF
 
-exec "$cupsd" -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" </dev/null
+exec "$cupsd" -f -c "$dir/server/cupsd.conf" -s "$dir/server/cups-files.conf" </dev/null

@@ -220,11 +220,11 @@ protected:
             ASSERT_TRUE(findProgram(tool)) << "the print spooler is not installed (" << tool
                                            << " not found): install the packages cups-daemon and cups-client";
         // The spooler's socket path must stay under 108 bytes, so its folder is short.
-        char folder[] = "/tmp/selfdoc-spool-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = std::string(P_tmpdir) + "/selfdoc-spool-XXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         dir_ = folder;
         environment_.set("CUPS_SERVER", (dir_ / "cups.sock").c_str());
-        environment_.set("CUPS_SERVERROOT", (dir_ / "root").c_str());
+        environment_.set("CUPS_SERVERROOT", (dir_ / "server").c_str());
         environment_.set("HOME", dir_.c_str());
         environment_.set("LC_ALL", "C");
         for (const char* name : {"LPDEST", "PRINTER", "SELFDOC_LPT1", "SELFDOC_LPT2"}) environment_.set(name, nullptr);
