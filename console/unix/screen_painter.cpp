@@ -72,6 +72,18 @@ void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyp
     vpa_ = capability("vpa");
     dch_ = capability("dch");
     ich_ = capability("ich");
+    fixedEl_ = fixed(el_);
+    fixedInd_ = fixed(ind_);
+    fixedRi_ = fixed(ri_);
+    fixedSgr0_ = fixed(sgr0_);
+    fixedOp_ = fixed(op_);
+    fixedBold_ = fixed(bold_);
+    fixedRev_ = fixed(rev_);
+    fixedClear_ = fixed(clear_);
+    fixedCr_ = fixed(cr_);
+    fixedCuf1_ = fixed(cuf1_);
+    fixedCub1_ = fixed(cub1_);
+    fixedCud1_ = fixed(cud1_);
     if (colours != ColourMode::none) {
         const char* setaf = capability("setaf");
         const char* setab = capability("setab");
@@ -112,37 +124,54 @@ uint32_t ScreenPainter::lookOf(Cell cell) const {
     return uint32_t(glyph_[cell.character]) << 12 | styleKey_[cell.attribute];
 }
 
+ScreenPainter::Fixed ScreenPainter::fixed(const char* value) {
+    Fixed result;
+    result.value = value;
+    const size_t length = formatCapability(value, 0, 0, result.bytes, sizeof result.bytes);
+    // Anything that may not fit goes out through the terminfo routines each time.
+    result.length = length < sizeof result.bytes ? uint8_t(length) : 0;
+    return result;
+}
+
+void ScreenPainter::put(const Fixed& fixed) {
+    if (fixed.length > 0)
+        out_->put(fixed.bytes, fixed.length);
+    else
+        out_->putCapability(fixed.value);
+}
+
 void ScreenPainter::putFormatted(const char* value, int first, int second) {
     char bytes[64];
     out_->put(bytes, formatCapability(value, first, second, bytes, sizeof bytes));
 }
 
 void ScreenPainter::resetPen() {
-    out_->putCapability(sgr0_);
+    put(fixedSgr0_);
     if (colours_ != ColourMode::none && (!penKnown_ || pen_.foreground >= 0 || pen_.background >= 0))
-        out_->putCapability(op_);
+        put(fixedOp_);
     pen_ = Pen{};
     penKnown_ = true;
+    penKey_ = keyOf(CellStyle{-1, -1, false, false});
 }
 
 void ScreenPainter::setPen(const CellStyle& style) {
     // Bold and reverse are turned off only by turning everything off.
     if (!penKnown_ || (pen_.reverse && !style.reverse) || (pen_.bold && !style.bold)) {
-        out_->putCapability(sgr0_);
+        put(fixedSgr0_);
         pen_ = Pen{};
         penKnown_ = true;
     }
     if (style.reverse && !pen_.reverse) {
-        out_->putCapability(rev_);
+        put(fixedRev_);
         pen_.reverse = true;
     }
     if (style.bold && !pen_.bold) {
-        out_->putCapability(bold_);
+        put(fixedBold_);
         pen_.bold = true;
     }
     const int16_t foreground = style.foreground;
     if ((foreground < 0 && pen_.foreground >= 0) || (style.background < 0 && pen_.background >= 0)) {
-        out_->putCapability(op_);
+        put(fixedOp_);
         pen_.foreground = pen_.background = -1;
     }
     if (foreground >= 0 && foreground != pen_.foreground) {
@@ -153,6 +182,7 @@ void ScreenPainter::setPen(const CellStyle& style) {
         out_->put(setab_[style.background & 15], std::strlen(setab_[style.background & 15]));
         pen_.background = style.background;
     }
+    penKey_ = keyOf(style);
 }
 
 void ScreenPainter::setRegion(int top, int bottom) {
@@ -167,7 +197,7 @@ void ScreenPainter::setRegion(int top, int bottom) {
 void ScreenPainter::clearScreen() {
     setRegion(0, rows_ - 1);
     resetPen();
-    out_->putCapability(clear_);
+    put(fixedClear_);
     cursorRow_ = cursorColumn_ = 0;
     cursorKnown_ = true;
     for (auto& row : shown_) std::fill(std::begin(row), std::end(row), clearedLook);
@@ -180,28 +210,32 @@ size_t ScreenPainter::moveBytes(int row, int column, char* into) const {
     char candidate[32];
     size_t best = formatCapability(cup_, row, column, into, sizeof candidate);
     if (!cursorKnown_) return best;
-    const auto consider = [&](size_t length) {
+    const auto consider = [&](const char* bytes, size_t length) {
         if (length > 0 && length < best) {
-            std::memcpy(into, candidate, length);
+            std::memcpy(into, bytes, length);
             best = length;
         }
     };
+    const auto considerFormatted = [&](const char* value, int first) {
+        if (value != nullptr) consider(candidate, formatCapability(value, first, 0, candidate, sizeof candidate));
+    };
     if (row == cursorRow_) {
-        if (column == 0 && cr_ != nullptr) consider(formatCapability(cr_, 0, 0, candidate, sizeof candidate));
+        if (column == 0) consider(fixedCr_.bytes, fixedCr_.length);
         const int distance = column - cursorColumn_;
-        if (distance == 1 && cuf1_ != nullptr) consider(formatCapability(cuf1_, 0, 0, candidate, sizeof candidate));
-        if (distance > 0 && cuf_ != nullptr) consider(formatCapability(cuf_, distance, 0, candidate, sizeof candidate));
-        if (distance == -1 && cub1_ != nullptr) consider(formatCapability(cub1_, 0, 0, candidate, sizeof candidate));
-        if (distance < 0 && cub_ != nullptr) consider(formatCapability(cub_, -distance, 0, candidate, sizeof candidate));
-        if (hpa_ != nullptr) consider(formatCapability(hpa_, column, 0, candidate, sizeof candidate));
-    } else if (column == cursorColumn_ && vpa_ != nullptr) {
-        consider(formatCapability(vpa_, row, 0, candidate, sizeof candidate));
+        if (distance == 1) consider(fixedCuf1_.bytes, fixedCuf1_.length);
+        if (distance > 0) considerFormatted(cuf_, distance);
+        if (distance == -1) consider(fixedCub1_.bytes, fixedCub1_.length);
+        if (distance < 0) considerFormatted(cub_, -distance);
+        considerFormatted(hpa_, column);
+    } else if (column == cursorColumn_) {
+        considerFormatted(vpa_, row);
     }
     // The start of the next row: a line feed is safe wherever it cannot scroll.
     const bool lineFeedMoves = regionKnown_ && cursorRow_ != regionBottom_ && cursorRow_ < rows_ - 1;
-    if (row == cursorRow_ + 1 && column == 0 && lineFeedMoves && cr_ != nullptr && cud1_ != nullptr) {
-        const size_t length = formatCapability(cr_, 0, 0, candidate, sizeof candidate);
-        consider(length + formatCapability(cud1_, 0, 0, candidate + length, sizeof candidate - length));
+    if (row == cursorRow_ + 1 && column == 0 && lineFeedMoves && fixedCr_.length > 0 && fixedCud1_.length > 0) {
+        std::memcpy(candidate, fixedCr_.bytes, fixedCr_.length);
+        std::memcpy(candidate + fixedCr_.length, fixedCud1_.bytes, fixedCud1_.length);
+        consider(candidate, size_t(fixedCr_.length + fixedCud1_.length));
     }
     return best;
 }
@@ -216,7 +250,7 @@ void ScreenPainter::moveCursor(int row, int column) {
 }
 
 void ScreenPainter::writeCell(int row, int column, Cell cell, uint32_t look) {
-    setPen(style_[cell.attribute]);
+    if (!penKnown_ || styleKey_[cell.attribute] != penKey_) setPen(style_[cell.attribute]);
     out_->put(glyphText_[cell.character], glyphLength_[cell.character]);
     shown_[row][column] = look;
     cursorColumn_ = column + 1;
@@ -283,7 +317,7 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
         moveCursor(row, eraseFrom);
         setPen(style_[cells[screenColumns - 1].attribute]);
         if (erase == el_)
-            out_->putCapability(el_);
+            put(fixedEl_);
         else
             putFormatted(ech_, screenColumns - eraseFrom);
         std::fill(shown + eraseFrom, shown + screenColumns, last);
@@ -301,13 +335,19 @@ void ScreenPainter::shiftCells(int row, const uint32_t* target) {
     while (first < screenColumns && shown[first] == target[first]) ++first;
     // Blanks match blanks anywhere: only text that moved along, and is not in place already, pays for a shift.
     constexpr int longestShift = 40, fewestMovedTextCells = 12;
+    // The text cells not in place from each column on: no shift can move more of them.
+    int misplaced[screenColumns + 1];
+    misplaced[screenColumns] = 0;
+    for (int column = screenColumns - 1; column >= first; --column)
+        misplaced[column] = misplaced[column + 1] + (!isBlank(target[column]) && target[column] != shown[column]);
+    if (first == screenColumns || misplaced[first] < fewestMovedTextCells) return;
     int bestShift = 0, bestMoved = fewestMovedTextCells - 1;
     for (int shift = -longestShift; shift <= longestShift; ++shift) {
         if (shift == 0) continue;
         int moved = 0;
         // shift > 0: target[c] == shown[c + shift] (cells moved left); < 0: moved right.
         for (int column = first + std::max(-shift, 0); column + std::max(shift, 0) < screenColumns; ++column) {
-            if (target[column] != shown[column + shift]) break;
+            if (target[column] != shown[column + shift] || moved + misplaced[column] <= bestMoved) break;
             if (!isBlank(target[column]) && target[column] != shown[column]) ++moved;
         }
         if (moved > bestMoved) {
@@ -369,14 +409,14 @@ void ScreenPainter::scrollWherePossible(const VideoBuffer& video) {
     if (bestDirection == 1) {
         setRegion(bestFirst, bestLast + 1);
         moveCursor(bestLast + 1, 0);
-        out_->putCapability(ind_);
+        put(fixedInd_);
         moveRows(bestFirst + 1, bestFirst, count);
         std::fill(std::begin(shown_[bestLast + 1]), std::end(shown_[bestLast + 1]), unknownLook);
         rowDrawn_[bestLast + 1] = false;
     } else {
         setRegion(bestFirst - 1, bestLast);
         moveCursor(bestFirst - 1, 0);
-        out_->putCapability(ri_);
+        put(fixedRi_);
         moveRows(bestFirst - 1, bestFirst, count);
         std::fill(std::begin(shown_[bestFirst - 1]), std::end(shown_[bestFirst - 1]), unknownLook);
         rowDrawn_[bestFirst - 1] = false;

@@ -30,6 +30,13 @@ public:
     void finish();
 
 private:
+    // A capability without parameters, its bytes worked out once.
+    struct Fixed {
+        const char* value = nullptr;
+        char bytes[24] = {};
+        uint8_t length = 0;
+    };
+
     struct Pen {
         int16_t foreground = -1;
         int16_t background = -1;
@@ -50,6 +57,8 @@ private:
     bool rowMatches(const VideoBuffer& video, int videoRow, int shownRow) const;
     void moveRows(int from, int to, int count);
     void putFormatted(const char* value, int first, int second = 0);
+    void put(const Fixed& fixed);
+    static Fixed fixed(const char* value);
 
     TerminalOutput* out_ = nullptr;
     ColourMode colours_ = ColourMode::none;
@@ -70,6 +79,7 @@ private:
 
     Pen pen_;
     bool penKnown_ = false;
+    uint16_t penKey_ = 0;  // the pen's style as a key, while penKnown_
     int cursorRow_ = 0, cursorColumn_ = 0;
     bool cursorKnown_ = false;
     int regionTop_ = 0, regionBottom_ = 0;
@@ -94,6 +104,8 @@ private:
     const char* cuf1_ = nullptr;
     const char* cub1_ = nullptr;
     const char* cud1_ = nullptr;
+    Fixed fixedEl_, fixedInd_, fixedRi_, fixedSgr0_, fixedOp_, fixedBold_, fixedRev_, fixedClear_;
+    Fixed fixedCr_, fixedCuf1_, fixedCub1_, fixedCud1_;
     const char* hpa_ = nullptr;
     const char* vpa_ = nullptr;
     const char* dch_ = nullptr;
