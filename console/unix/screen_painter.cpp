@@ -134,15 +134,49 @@ ScreenPainter::Fixed ScreenPainter::fixed(const char* value) {
 }
 
 void ScreenPainter::put(const Fixed& fixed) {
-    if (fixed.length > 0)
-        out_->put(fixed.bytes, fixed.length);
-    else
+    if (fixed.length > 0) {
+        emit(fixed.bytes, fixed.length);
+    } else if (into_ != nullptr) {
+        char bytes[256];
+        emit(bytes, formatCapability(fixed.value, 0, 0, bytes, sizeof bytes));
+    } else {
         out_->putCapability(fixed.value);
+    }
+}
+
+// Bytes gathered to be weighed before they go out; a page that does not fit is not weighed.
+struct ScreenPainter::ByteSink {
+    char bytes[8192];
+    size_t length = 0;
+    bool overflowed = false;
+
+    void append(const char* more, size_t count) {
+        if (count > sizeof bytes - length) {
+            overflowed = true;
+            return;
+        }
+        std::memcpy(bytes + length, more, count);
+        length += count;
+    }
+};
+
+void ScreenPainter::emit(const char* bytes, size_t count) {
+    if (into_ != nullptr)
+        into_->append(bytes, count);
+    else
+        out_->put(bytes, count);
+}
+
+void ScreenPainter::emit(char byte) {
+    if (into_ != nullptr)
+        into_->append(&byte, 1);
+    else
+        out_->put(byte);
 }
 
 void ScreenPainter::putFormatted(const char* value, int first, int second) {
     char bytes[64];
-    out_->put(bytes, formatCapability(value, first, second, bytes, sizeof bytes));
+    emit(bytes, formatCapability(value, first, second, bytes, sizeof bytes));
 }
 
 void ScreenPainter::resetPen() {
@@ -175,11 +209,11 @@ void ScreenPainter::setPen(const CellStyle& style) {
         pen_.foreground = pen_.background = -1;
     }
     if (foreground >= 0 && foreground != pen_.foreground) {
-        out_->put(setaf_[foreground & 15], std::strlen(setaf_[foreground & 15]));
+        emit(setaf_[foreground & 15], std::strlen(setaf_[foreground & 15]));
         pen_.foreground = foreground;
     }
     if (style.background >= 0 && style.background != pen_.background) {
-        out_->put(setab_[style.background & 15], std::strlen(setab_[style.background & 15]));
+        emit(setab_[style.background & 15], std::strlen(setab_[style.background & 15]));
         pen_.background = style.background;
     }
     penKey_ = keyOf(style);
@@ -232,10 +266,19 @@ size_t ScreenPainter::moveBytes(int row, int column, char* into) const {
     }
     // The start of the next row: a line feed is safe wherever it cannot scroll.
     const bool lineFeedMoves = regionKnown_ && cursorRow_ != regionBottom_ && cursorRow_ < rows_ - 1;
-    if (row == cursorRow_ + 1 && column == 0 && lineFeedMoves && fixedCr_.length > 0 && fixedCud1_.length > 0) {
+    if (row == cursorRow_ + 1 && lineFeedMoves && fixedCr_.length > 0 && fixedCud1_.length > 0) {
         std::memcpy(candidate, fixedCr_.bytes, fixedCr_.length);
         std::memcpy(candidate + fixedCr_.length, fixedCud1_.bytes, fixedCud1_.length);
-        consider(candidate, size_t(fixedCr_.length + fixedCud1_.length));
+        size_t length = size_t(fixedCr_.length + fixedCud1_.length);
+        // Then along the row, for a row that starts further in.
+        if (column == 1 && fixedCuf1_.length > 0) {
+            std::memcpy(candidate + length, fixedCuf1_.bytes, fixedCuf1_.length);
+            length += fixedCuf1_.length;
+        } else if (column > 0) {
+            const size_t along = cuf_ == nullptr ? 0 : formatCapability(cuf_, column, 0, candidate + length, sizeof candidate - length);
+            length = along == 0 ? 0 : length + along;
+        }
+        consider(candidate, length);
     }
     return best;
 }
@@ -243,7 +286,7 @@ size_t ScreenPainter::moveBytes(int row, int column, char* into) const {
 void ScreenPainter::moveCursor(int row, int column) {
     if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return;
     char bytes[32];
-    out_->put(bytes, moveBytes(row, column, bytes));
+    emit(bytes, moveBytes(row, column, bytes));
     cursorRow_ = row;
     cursorColumn_ = column;
     cursorKnown_ = true;
@@ -251,7 +294,7 @@ void ScreenPainter::moveCursor(int row, int column) {
 
 void ScreenPainter::writeCell(int row, int column, Cell cell, uint32_t look) {
     if (!penKnown_ || styleKey_[cell.attribute] != penKey_) setPen(style_[cell.attribute]);
-    out_->put(glyphText_[cell.character], glyphLength_[cell.character]);
+    for (uint8_t k = 0; k < glyphLength_[cell.character]; ++k) emit(glyphText_[cell.character][k]);
     shown_[row][column] = look;
     cursorColumn_ = column + 1;
     // Past the last column the cursor waits at the margin (or has wrapped): place it anew.
@@ -305,7 +348,7 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
             if (gapWritable && gapCost <= moveCost) {
                 for (int gap = cursorColumn_; gap < column; ++gap) writeCell(row, gap, cells[gap], target[gap]);
             } else {
-                out_->put(move, moveCost);
+                emit(move, moveCost);
                 cursorRow_ = row;
                 cursorColumn_ = column;
                 cursorKnown_ = true;
@@ -331,6 +374,8 @@ void ScreenPainter::paintRow(int row, const Cell* cells) {
 void ScreenPainter::shiftCells(int row, const uint32_t* target) {
     if (dch_ == nullptr || ich_ == nullptr) return;
     uint32_t* shown = shown_[row];
+    // A row just scrolled in holds nothing to shift.
+    if (shown[0] == unknownLook && shown[screenColumns - 1] == unknownLook) return;
     int first = 0;
     while (first < screenColumns && shown[first] == target[first]) ++first;
     // Blanks match blanks anywhere: only text that moved along, and is not in place already, pays for a shift.
@@ -381,8 +426,37 @@ void ScreenPainter::moveRows(int from, int to, int count) {
     std::memmove(&rowDrawn_[to], &rowDrawn_[from], sizeof rowDrawn_[0] * size_t(count));
 }
 
-// Finds the longest run of rows that moved one row up or down and scrolls it there.
-void ScreenPainter::scrollWherePossible(const VideoBuffer& video) {
+// Whether at least two of the rows first..last differ from what is shown in place.
+bool ScreenPainter::scrollGains(const VideoBuffer& video, int first, int last) const {
+    int gain = 0;
+    for (int row = first; row <= last && gain < 2; ++row) gain += rowMatches(video, row, row) ? 0 : 1;
+    return gain >= 2;
+}
+
+// The common case, checked first: the whole scroll region moved by one row.
+int ScreenPainter::regionMovedBy(const VideoBuffer& video) const {
+    if (!regionKnown_ || regionBottom_ - regionTop_ < 2 || regionBottom_ >= screenRows) return 0;
+    const int count = regionBottom_ - regionTop_;
+    for (const int direction : {1, -1}) {
+        const int first = direction == 1 ? regionTop_ : regionTop_ + 1;
+        const int source = first + direction;
+        if (!std::all_of(&rowDrawn_[source], &rowDrawn_[source + count], [](bool drawn) { return drawn; })) continue;
+        // The rows lie one after another, in the video buffer as in drawn_.
+        if (std::memcmp(&video.at(uint8_t(first), 0), drawn_[source], rowBytes * size_t(count)) != 0) continue;
+        return scrollGains(video, first, first + count - 1) ? direction : 0;
+    }
+    return 0;
+}
+
+// Finds the longest run of rows that moved one row up or down and scrolls it there; returns
+// the rows that then show what the video buffer has (none: last < first).
+ScreenPainter::Rows ScreenPainter::scrollWherePossible(const VideoBuffer& video) {
+    if (const int direction = regionMovedBy(video); direction != 0) {
+        const int first = direction == 1 ? regionTop_ : regionTop_ + 1;
+        const int last = first + regionBottom_ - regionTop_ - 1;
+        scrollRows(first, last, direction);
+        return {first, last};
+    }
     int bestFirst = 0, bestLast = -1, bestGain = 0, bestDirection = 0;
     for (const int direction : {1, -1}) {  // 1: row r now shows what row r + 1 showed
         int runFirst = -1;
@@ -402,36 +476,130 @@ void ScreenPainter::scrollWherePossible(const VideoBuffer& video) {
             runFirst = -1;
         }
     }
-    if (bestGain < 2) return;
-    const int count = bestLast - bestFirst + 1;
+    if (bestGain < 2) return {0, -1};
+    scrollRows(bestFirst, bestLast, bestDirection);
+    return {bestFirst, bestLast};
+}
+
+// Rows first..last show what the row direction (+-1) away shows now.
+void ScreenPainter::scrollRows(int first, int last, int direction) {
+    const int count = last - first + 1;
     // The new row is blank across the whole terminal: beyond the screen it keeps the terminal's own colours.
     if (columns_ != screenColumns && backColourErase_ && (!penKnown_ || pen_.background >= 0)) resetPen();
-    if (bestDirection == 1) {
-        setRegion(bestFirst, bestLast + 1);
-        moveCursor(bestLast + 1, 0);
+    if (direction == 1) {
+        setRegion(first, last + 1);
+        moveCursor(last + 1, 0);
         put(fixedInd_);
-        moveRows(bestFirst + 1, bestFirst, count);
-        std::fill(std::begin(shown_[bestLast + 1]), std::end(shown_[bestLast + 1]), unknownLook);
-        rowDrawn_[bestLast + 1] = false;
+        moveRows(first + 1, first, count);
+        std::fill(std::begin(shown_[last + 1]), std::end(shown_[last + 1]), unknownLook);
+        rowDrawn_[last + 1] = false;
     } else {
-        setRegion(bestFirst - 1, bestLast);
-        moveCursor(bestFirst - 1, 0);
+        setRegion(first - 1, last);
+        moveCursor(first - 1, 0);
         put(fixedRi_);
-        moveRows(bestFirst - 1, bestFirst, count);
-        std::fill(std::begin(shown_[bestFirst - 1]), std::end(shown_[bestFirst - 1]), unknownLook);
-        rowDrawn_[bestFirst - 1] = false;
+        moveRows(first - 1, first, count);
+        std::fill(std::begin(shown_[first - 1]), std::end(shown_[first - 1]), unknownLook);
+        rowDrawn_[first - 1] = false;
+    }
+}
+
+void ScreenPainter::paintChangedRows(const VideoBuffer& video, Rows inPlace) {
+    for (int row = 0; row < screenRows; ++row)
+        if ((row < inPlace.first || row > inPlace.last) && !rowMatches(video, row, row))
+            paintRow(row, &video.at(uint8_t(row), 0));
+}
+
+// The longest run of rows that are blank or mostly new; none (last < first) unless it is
+// most of the screen.
+ScreenPainter::Rows ScreenPainter::newPage(const VideoBuffer& video) const {
+    int changedRows = 0;
+    for (int row = 0; row < screenRows; ++row) changedRows += rowMatches(video, row, row) ? 0 : 1;
+    if (changedRows <= screenRows / 2) return {0, -1};
+    Rows best{0, -1};
+    int runFirst = -1;
+    for (int row = 0; row <= screenRows; ++row) {
+        bool fresh = false;
+        if (row < screenRows) {
+            const Cell* cells = &video.at(uint8_t(row), 0);
+            int changed = 0, blanks = 0;
+            for (int column = 0; column < screenColumns; ++column) {
+                changed += !rowDrawn_[row] || !(cells[column] == drawn_[row][column]);
+                blanks += lookOf(cells[column]) == clearedLook;
+            }
+            fresh = blanks == screenColumns || changed >= screenColumns / 2;
+        }
+        if (fresh && runFirst < 0) runFirst = row;
+        if (fresh || runFirst < 0) continue;
+        if (row - runFirst > best.last - best.first + 1) best = {runFirst, row - 1};
+        runFirst = -1;
+    }
+    return best.last - best.first + 1 > screenRows / 2 ? best : Rows{0, -1};
+}
+
+// Scrolls the rows of the page out of their region, one at a time, each new row written
+// in at the bottom: the rows arrive blank, so only their text goes out.
+void ScreenPainter::scrollPageIn(const VideoBuffer& video, Rows page) {
+    setRegion(page.first, page.last);
+    for (int row = page.first; row <= page.last; ++row) {
+        moveCursor(page.last, 0);
+        // The new row arrives blank in the pen's colours where the terminal erases in them:
+        // in those of the row's last cell where that is a blank it may erase with.
+        const Cell last = video.at(uint8_t(row), screenColumns - 1);
+        uint32_t blank = lookOf(last);
+        if (isBlank(blank) && (backColourErase_ || backgroundOf(blank) < 0)) {
+            setPen(style_[last.attribute]);
+        } else {
+            if (!penKnown_ || pen_.background >= 0 || pen_.reverse) resetPen();
+            blank = clearedLook;
+        }
+        put(fixedInd_);
+        moveRows(page.first + 1, page.first, page.last - page.first);
+        std::fill(std::begin(shown_[page.last]), std::end(shown_[page.last]), blank);
+        rowDrawn_[page.last] = false;
+        paintRow(page.last, &video.at(uint8_t(row), 0));
     }
 }
 
 void ScreenPainter::paint(const VideoBuffer& video) {
+    Rows inPlace{0, -1};
+    bool cleared = false;
     if (clearNeeded_ || noticeShown_) {
         noticeShown_ = false;
         clearScreen();
+        cleared = true;
     } else if (canScroll_) {
-        scrollWherePossible(video);
+        inPlace = scrollWherePossible(video);
     }
-    for (int row = 0; row < screenRows; ++row)
-        if (!rowMatches(video, row, row)) paintRow(row, &video.at(uint8_t(row), 0));
+    const Rows page = !cleared && canScroll_ && inPlace.last < inPlace.first && columns_ >= screenColumns &&
+                              rows_ >= screenRows
+                          ? newPage(video)
+                          : Rows{0, -1};
+    if (page.last < page.first) {
+        paintChangedRows(video, inPlace);
+    } else {
+        // Both ways are worked out; the one with fewer bytes goes out.
+        static ByteSink changedBytes, scrolledBytes;
+        changedBytes.length = scrolledBytes.length = 0;
+        changedBytes.overflowed = scrolledBytes.overflowed = false;
+        ScreenPainter changed = *this, scrolled = *this;
+        changed.into_ = &changedBytes;
+        changed.paintChangedRows(video, inPlace);
+        scrolled.into_ = &scrolledBytes;
+        scrolled.scrollPageIn(video, page);
+        scrolled.paintChangedRows(video, page);
+        const bool scrolledWins = !scrolledBytes.overflowed && (changedBytes.overflowed || scrolledBytes.length < changedBytes.length);
+        if (scrolledWins) {
+            *this = scrolled;
+            into_ = nullptr;
+            out_->put(scrolledBytes.bytes, scrolledBytes.length);
+        } else if (!changedBytes.overflowed) {
+            *this = changed;
+            into_ = nullptr;
+            out_->put(changedBytes.bytes, changedBytes.length);
+        } else {
+            paintChangedRows(video, inPlace);
+        }
+    }
     const Position cursor = video.cursor();
     moveCursor(std::min<int>(cursor.row, screenRows - 1), std::min<int>(cursor.column, screenColumns - 1));
     out_->flush();

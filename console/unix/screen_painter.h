@@ -53,7 +53,18 @@ private:
     void paintRow(int row, const Cell* cells);
     void shiftCells(int row, const uint32_t* target);
     void writeCell(int row, int column, Cell cell, uint32_t look);
-    void scrollWherePossible(const VideoBuffer& video);
+    struct Rows {
+        int first, last;
+    };
+    Rows scrollWherePossible(const VideoBuffer& video);
+    int regionMovedBy(const VideoBuffer& video) const;
+    bool scrollGains(const VideoBuffer& video, int first, int last) const;
+    void scrollRows(int first, int last, int direction);
+    void paintChangedRows(const VideoBuffer& video, Rows inPlace);
+    Rows newPage(const VideoBuffer& video) const;
+    void scrollPageIn(const VideoBuffer& video, Rows page);
+    void emit(const char* bytes, size_t count);
+    void emit(char byte);
     bool rowMatches(const VideoBuffer& video, int videoRow, int shownRow) const;
     void moveRows(int from, int to, int count);
     void putFormatted(const char* value, int first, int second = 0);
@@ -61,6 +72,8 @@ private:
     static Fixed fixed(const char* value);
 
     TerminalOutput* out_ = nullptr;
+    struct ByteSink;
+    ByteSink* into_ = nullptr;  // while set, bytes gather there instead
     ColourMode colours_ = ColourMode::none;
 
     // Per attribute byte and per character byte, worked out once.
