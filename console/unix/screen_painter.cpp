@@ -539,8 +539,17 @@ ScreenPainter::Rows ScreenPainter::newPage(const VideoBuffer& video) const {
 // Scrolls the rows of the page out of their region, one at a time, each new row written
 // in at the bottom: the rows arrive blank, so only their text goes out.
 void ScreenPainter::scrollPageIn(const VideoBuffer& video, Rows page) {
+    // Rows of the old page that stay in view, further up, scroll there with it.
+    const int count = page.last - page.first + 1;
+    int lines = 1;
+    for (; lines < count; ++lines) {
+        const int kept = count - lines;
+        if (std::all_of(&rowDrawn_[page.first + lines], &rowDrawn_[page.last + 1], [](bool drawn) { return drawn; }) &&
+            std::memcmp(&video.at(uint8_t(page.first), 0), drawn_[page.first + lines], rowBytes * size_t(kept)) == 0)
+            break;
+    }
     setRegion(page.first, page.last);
-    for (int row = page.first; row <= page.last; ++row) {
+    for (int row = page.last - lines + 1; row <= page.last; ++row) {
         moveCursor(page.last, 0);
         // The new row arrives blank in the pen's colours where the terminal erases in them:
         // in those of the row's last cell where that is a blank it may erase with.
