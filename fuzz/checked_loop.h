@@ -51,12 +51,15 @@ inline Finding firstDifference(const VideoBuffer& seen, const VideoBuffer& expec
     return std::nullopt;
 }
 
+// A key port for drawing without keys: should anything wait, Esc ends it.
+struct EscapeKeys final : KeyPort {
+    Key waitKey() override { return {0x1B, 0x01}; }
+};
+
 // The screen of a full redraw (frame, page, status) of view `state` begun in colour `attribute`.
 inline VideoBuffer freshRedraw(const DocumentImage& image, const ViewerState& state, uint8_t attribute,
                                uint8_t& attributeAfter) {
-    struct NoKeys final : KeyPort {
-        Key waitKey() override { return {0x1B, 0x01}; }
-    } keys;
+    EscapeKeys keys;
     NoFiles files;
     VideoBuffer video;
     BufferConsole console(video, keys, files);

@@ -54,9 +54,7 @@ inline Finding checkTableAgreesWithText(const DocumentImage& image) {
 // drawPage from every top line (a sample of some 400 in a long document) at several offsets,
 // against the page model; the colour runs on from page to page as it does in the viewer.
 inline Finding checkEveryPage(const DocumentImage& image) {
-    struct NoKeys final : KeyPort {
-        Key waitKey() override { return {0x1B, 0x01}; }
-    } keys;
+    EscapeKeys keys;
     NoFiles files;
     VideoBuffer video;
     BufferConsole console(video, keys, files);
