@@ -3,13 +3,13 @@
 
 #include <array>
 
-#include "commands/bookmarks.h"
-#include "commands/goto_line.h"
-#include "commands/text_search.h"
-#include "commands/write_document.h"
+#include "viewer/commands/bookmarks.h"
+#include "viewer/commands/goto_line.h"
+#include "viewer/commands/text_search.h"
+#include "viewer/commands/write_document.h"
 #include "document/line_renderer.h"
-#include "viewer/movement.h"
-#include "viewer/quit.h"
+#include "viewer/commands/movement.h"
+#include "viewer/commands/quit.h"
 #include "viewer/screen_frame.h"
 
 namespace selfdoc {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "commands/input_field.h"
+#include "viewer/input_field.h"
 #include "console/console.h"
 #include "document/document_image.h"
 

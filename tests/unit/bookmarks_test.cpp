@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/bookmarks.h"
+#include "viewer/commands/bookmarks.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

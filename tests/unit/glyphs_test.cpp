@@ -1,7 +1,7 @@
 // Cell bytes on the terminal: code page 437 glyphs in Unicode, the closest ASCII elsewhere.
 #include <gtest/gtest.h>
 
-#include "console/unix/glyphs.h"
+#include "platform/unix/glyphs.h"
 
 namespace selfdoc {
 namespace {

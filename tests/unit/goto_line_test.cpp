@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/goto_line.h"
+#include "viewer/commands/goto_line.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/input_field.h"
+#include "viewer/input_field.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/unix/key_translation.h"
+#include "platform/unix/key_translation.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

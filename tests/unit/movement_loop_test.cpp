@@ -6,7 +6,7 @@
 
 #include "document/line_renderer.h"
 #include "tests/support/test_rig.h"
-#include "viewer/movement.h"
+#include "viewer/commands/movement.h"
 #include "viewer/screen_frame.h"
 
 namespace selfdoc {

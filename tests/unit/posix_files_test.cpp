@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "console/unix/posix_files.h"
+#include "platform/unix/posix_files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace selfdoc {

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/unix/posix_files.h"
-#include "console/unix/printer_port.h"
+#include "platform/unix/posix_files.h"
+#include "platform/unix/printer_port.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_rig.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/text_search.h"
+#include "viewer/commands/text_search.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/unix/posix_files.h"
+#include "platform/unix/posix_files.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_rig.h"
 

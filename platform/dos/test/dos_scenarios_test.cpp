@@ -1,0 +1,93 @@
+// The shared scenarios, each on the in-memory console and on the DOS program in DOSBox: the same
+// screen at every key wait and at the end, and what the scenario expects of the screen the keys leave.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos/test/scenario_file.h"
+#include "platform/dos/test/two_targets.h"
+#include "pack/image_builder.h"
+
+namespace selfdoc::test {
+namespace {
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> all = readScenarios(SELFDOC_DOS_SCENARIOS, SELFDOC_SOURCE_DIR);
+    return all;
+}
+
+std::string attributeText(const VideoBuffer& screen, int row) { return rowAttributes(screen, row); }
+
+std::string attributeText(const std::vector<uint8_t>& cells) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const uint8_t a : cells) {
+        out += digits[a >> 4];
+        out += digits[a & 15];
+    }
+    return out;
+}
+
+void expectScreen(const Scenario& scenario, const VideoBuffer& screen, Position cursor, const std::string& target) {
+    SCOPED_TRACE("the " + target + " viewer");
+    for (const RowExpectation& row : scenario.rows) EXPECT_EQ(rowText(screen, row.row), row.text) << "row " << row.row;
+    for (const AttributeExpectation& row : scenario.attributes)
+        EXPECT_EQ(attributeText(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
+    if (scenario.cursor) {
+        EXPECT_EQ(cursor.row, scenario.cursor->row) << "cursor row";
+        EXPECT_EQ(cursor.column, scenario.cursor->column) << "cursor column";
+    }
+}
+
+std::string readHostFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "(no such file)";
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string upperCase(std::string name) {
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace
+
+// Shown by the test framework for a failing scenario.
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+namespace {
+
+class SharedScenario : public testing::TestWithParam<Scenario> {};
+
+TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
+    const Scenario& scenario = GetParam();
+    ASSERT_TRUE(scenario.error.empty()) << scenario.error;
+    SCOPED_TRACE("scenario " + scenario.name + " at " SELFDOC_DOS_SCENARIOS ":" + std::to_string(scenario.line));
+
+    TwoTargets targets(scenario.text, scenario.title);
+    const std::string difference = targets.run(scenario.keys);
+    expectScreen(scenario, targets.rig.lastScreen(), targets.rig.lastCursor(), "in-memory");
+    ASSERT_EQ(difference, "") << "run folder kept: " << targets.dos.folder();
+    EXPECT_EQ(targets.dosResult.exitStatus, scenario.exitStatus);
+    expectScreen(scenario, targets.dosLastScreen().cells, targets.dosLastScreen().cursor, "DOS");
+
+    const std::string text = normaliseLineEnds(scenario.text);
+    for (const std::string& name : scenario.files) {
+        EXPECT_EQ(targets.files.files[name], text) << "the in-memory viewer's " << name;
+        EXPECT_EQ(readHostFile(targets.dos.folder() / upperCase(name)), text) << "the DOS viewer's " << name;
+    }
+    if (HasFailure()) targets.dos.keep();
+}
+
+std::string scenarioName(const testing::TestParamInfo<Scenario>& info) {
+    std::string name;
+    for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name.empty() ? "unnamed_" + std::to_string(info.index) : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dos, SharedScenario, testing::ValuesIn(scenarios()), scenarioName);
+
+}  // namespace
+}  // namespace selfdoc::test

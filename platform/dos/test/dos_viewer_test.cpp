@@ -1,0 +1,133 @@
+// The DOS viewer's document image: how much one segment carries, what the pack tool refuses, and
+// what the program does with the largest document, with no document and with a damaged one.
+#include <gtest/gtest.h>
+
+#include "platform/dos/test/two_targets.h"
+#include "document/image_format.h"
+#include "pack/dos_target.h"
+#include "pack/image_builder.h"
+
+namespace selfdoc::test {
+namespace {
+
+// Lines of up to 76 characters whose bytes plus two per line come to exactly `size`.
+std::string documentOfSize(size_t size) {
+    std::string text;
+    size_t left = size;
+    for (int line = 1; left >= 4; ++line) {
+        const size_t content = std::min<size_t>(76, left - 4);
+        std::string row = "line " + std::to_string(line) + " ";
+        row.resize(content, char('a' + line % 26));
+        text += row.substr(0, content) + "\r\n";
+        left -= content + 4;
+    }
+    return text;
+}
+
+size_t cost(const std::string& text) {
+    size_t lines = 0;
+    for (const char c : text) lines += c == '\n';
+    return text.size() + 2 * lines;
+}
+
+std::vector<uint8_t> dosViewerOf(const std::string& text, std::string& error) {
+    return packDosViewer(dosStub(), packedSpace(text), error);
+}
+
+bool screenShows(const VideoBuffer& screen, const std::string& words) {
+    for (int row = 0; row < screenRows; ++row)
+        if (rowText(screen, row).find(words) != std::string::npos) return true;
+    return false;
+}
+
+// Room to spare: the segment takes the shipped manual (7,768 bytes in 264 lines) four times over,
+// and leaves the stack at least 1 KB.
+TEST(DosImage, TheSegmentCarriesTheManualWithRoomToSpare) {
+    const DosLayout layout = findDosLayout(dosStub());
+    ASSERT_EQ(layout.error, "");
+    EXPECT_GE(dosTextCapacity(layout), 4u * (7768 + 2 * 264)) << "code and data leave too little for a document";
+    EXPECT_LE(layout.documentLimit + 0x400u, 0x10000u) << "too little stack";
+}
+
+TEST(DosImage, TakesTheLargestDocumentAndRefusesOneByteMore) {
+    const size_t capacity = dosTextCapacity(findDosLayout(dosStub()));
+    const std::string largest = documentOfSize(capacity);
+    ASSERT_EQ(cost(largest), capacity);
+    std::string error;
+    const std::vector<uint8_t> program = dosViewerOf(largest, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(program.size() + 0x100, findDosLayout(dosStub()).documentLimit) << "the image ends right at the variables";
+
+    const std::vector<uint8_t> refused = dosViewerOf(largest + "x\r\n", error);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_NE(error.find("too large for the DOS viewer"), std::string::npos) << error;
+    EXPECT_NE(error.find("must not exceed " + std::to_string(capacity)), std::string::npos) << error;
+}
+
+TEST(DosImage, RepackingReplacesTheDocumentAndItReadsBack) {
+    std::string error;
+    const std::vector<uint8_t> first = dosViewerOf(documentOfSize(30000), error);
+    ASSERT_EQ(error, "");
+    const std::vector<uint8_t> second = packDosViewer(first, packedSpace("short\r\n"), error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(second, dosViewerOf("short\r\n", error));
+    EXPECT_EQ(extractText(dosCarriedSpace(second, error)), "short\r\n");
+}
+
+TEST(DosImage, RefusesWhatIsNoDosViewer) {
+    std::string error;
+    EXPECT_TRUE(packDosViewer({0xC3, 0x90, 0x90}, packedSpace("text\n"), error).empty());
+    EXPECT_NE(error.find("not a selfdoc DOS viewer"), std::string::npos) << error;
+    std::vector<uint8_t> unixLike(1000, 0x90);
+    const std::vector<uint8_t> space = packedSpace("text\n");
+    unixLike.insert(unixLike.end(), space.begin(), space.end());
+    EXPECT_TRUE(packDosViewer(unixLike, space, error).empty());
+    EXPECT_NE(error.find("more than a .COM program can hold"), std::string::npos) << error;
+    std::vector<uint8_t> cut = dosStub();
+    cut.resize(findDosLayout(cut).spaceOffset + 100);
+    EXPECT_TRUE(packDosViewer(cut, packedSpace("text\n"), error).empty());
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+}
+
+TEST(DosViewer, ShowsTheLargestDocumentToItsLastLine) {
+    const std::string largest = documentOfSize(dosTextCapacity(findDosLayout(dosStub())));
+    TwoTargets targets(largest, "The largest document");
+    ASSERT_EQ(targets.run({keys::end, keys::up, keys::down, keys::pageUp, keys::home, keys::end}), "")
+        << "run folder kept: " << targets.dos.folder();
+    const std::string lastLine = largest.substr(largest.rfind('\n', largest.size() - 2) + 1);
+    EXPECT_EQ(rowText(targets.dosLastScreen().cells, 23).substr(0, lastLine.size() - 2),
+              lastLine.substr(0, lastLine.size() - 2));
+}
+
+// Images the program must refuse before drawing: exit status 1 and the reason on the screen.
+TEST(DosViewer, RefusesAnImageItCannotShow) {
+    if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
+    std::string error;
+    std::vector<uint8_t> pastTheSegment = dosViewerOf("text\r\n", error);
+    ASSERT_EQ(error, "");
+    const size_t tableWord = findDosLayout(pastTheSegment).spaceOffset + tableAddressAddress;
+    pastTheSegment[tableWord] = 0x00;
+    pastTheSegment[tableWord + 1] = 0xF0;
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> program;
+        const char* message;
+    } cases[] = {
+        {"the stub, with no document", dosStub(), "selfdoc: this viewer carries no document"},
+        {"a line table beyond the segment", pastTheSegment, "selfdoc: the document runs past the memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DosBoxRun dos;
+        const DosRunResult result = dos.run(c.program, {});
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_TRUE(result.waits.empty());
+        EXPECT_TRUE(screenShows(result.final.cells, c.message));
+        if (HasFailure()) dos.keep();
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc::test

@@ -1,0 +1,35 @@
+// What a screen cell's byte looks like on a terminal: its code page 437 glyph, or the closest ASCII.
+#include "platform/unix/glyphs.h"
+
+#include <string_view>
+
+#include "console/cp437.h"
+
+namespace selfdoc {
+
+namespace {
+
+// Byte k of this text is the ASCII stand-in for glyph k of code page 437.
+constexpr std::string_view asciiGlyphs =
+    " oo*****#o#?\?\?\?*><|!PS-|^v><L-^v"  // 00h (\? keeps trigraphs out)
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 20h
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 40h
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"  // 60h
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"  // 80h
+    "aiounNao?--?\?!<>###|++++++|+++++"  // A0h
+    "++++-++++++++=+++++++++++++#####"  // C0h
+    "asGpSsutFOOd8fen=+><()/~o..vn2# "; // E0h
+static_assert(asciiGlyphs.size() == 256);
+
+}  // namespace
+
+char asciiGlyphFor(uint8_t byte) {
+    return asciiGlyphs[byte];
+}
+
+char32_t glyphFor(uint8_t byte, GlyphSet set) {
+    if (set == GlyphSet::ascii) return char32_t(asciiGlyphFor(byte));
+    return byte == 0x00 ? U' ' : cp437ToUnicode[byte];
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,280 @@
+// The terminal's keys as the BIOS keyboard of a US layout delivers them: character and scan code.
+#include "platform/unix/key_translation.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <array>
+
+namespace selfdoc {
+
+namespace {
+
+constexpr char32_t escape = 0x1B;
+
+// Every character and control byte a terminal sends for a key of the US keyboard, with that
+// key's scan code. Control bytes are Ctrl with the key that gives them, except where the
+// byte is the code of a key of its own (Backspace, Tab, Enter, Esc); DEL is Backspace.
+constexpr std::array<Key, 128> characterKeys{{
+    {0x00, 0x03}, {0x01, 0x1E}, {0x02, 0x30}, {0x03, 0x2E},  // 00h Ctrl+@ Ctrl+A Ctrl+B Ctrl+C
+    {0x04, 0x20}, {0x05, 0x12}, {0x06, 0x21}, {0x07, 0x22},  // 04h Ctrl+D Ctrl+E Ctrl+F Ctrl+G
+    {0x08, 0x0E}, {0x09, 0x0F}, {0x0A, 0x24}, {0x0B, 0x25},  // 08h Backspace Tab Ctrl+J Ctrl+K
+    {0x0C, 0x26}, {0x0D, 0x1C}, {0x0E, 0x31}, {0x0F, 0x18},  // 0Ch Ctrl+L Enter Ctrl+N Ctrl+O
+    {0x10, 0x19}, {0x11, 0x10}, {0x12, 0x13}, {0x13, 0x1F},  // 10h Ctrl+P Ctrl+Q Ctrl+R Ctrl+S
+    {0x14, 0x14}, {0x15, 0x16}, {0x16, 0x2F}, {0x17, 0x11},  // 14h Ctrl+T Ctrl+U Ctrl+V Ctrl+W
+    {0x18, 0x2D}, {0x19, 0x15}, {0x1A, 0x2C}, {0x1B, 0x01},  // 18h Ctrl+X Ctrl+Y Ctrl+Z Esc
+    {0x1C, 0x2B}, {0x1D, 0x1B}, {0x1E, 0x07}, {0x1F, 0x0C},  // 1Ch Ctrl+\ Ctrl+] Ctrl+^ Ctrl+_
+    {0x20, 0x39}, {0x21, 0x02}, {0x22, 0x28}, {0x23, 0x04},  // 20h space ! " #
+    {0x24, 0x05}, {0x25, 0x06}, {0x26, 0x08}, {0x27, 0x28},  // 24h $ % & '
+    {0x28, 0x0A}, {0x29, 0x0B}, {0x2A, 0x09}, {0x2B, 0x0D},  // 28h ( ) * +
+    {0x2C, 0x33}, {0x2D, 0x0C}, {0x2E, 0x34}, {0x2F, 0x35},  // 2Ch , - . /
+    {0x30, 0x0B}, {0x31, 0x02}, {0x32, 0x03}, {0x33, 0x04},  // 30h 0 1 2 3
+    {0x34, 0x05}, {0x35, 0x06}, {0x36, 0x07}, {0x37, 0x08},  // 34h 4 5 6 7
+    {0x38, 0x09}, {0x39, 0x0A}, {0x3A, 0x27}, {0x3B, 0x27},  // 38h 8 9 : ;
+    {0x3C, 0x33}, {0x3D, 0x0D}, {0x3E, 0x34}, {0x3F, 0x35},  // 3Ch < = > ?
+    {0x40, 0x03}, {0x41, 0x1E}, {0x42, 0x30}, {0x43, 0x2E},  // 40h @ A B C
+    {0x44, 0x20}, {0x45, 0x12}, {0x46, 0x21}, {0x47, 0x22},  // 44h D E F G
+    {0x48, 0x23}, {0x49, 0x17}, {0x4A, 0x24}, {0x4B, 0x25},  // 48h H I J K
+    {0x4C, 0x26}, {0x4D, 0x32}, {0x4E, 0x31}, {0x4F, 0x18},  // 4Ch L M N O
+    {0x50, 0x19}, {0x51, 0x10}, {0x52, 0x13}, {0x53, 0x1F},  // 50h P Q R S
+    {0x54, 0x14}, {0x55, 0x16}, {0x56, 0x2F}, {0x57, 0x11},  // 54h T U V W
+    {0x58, 0x2D}, {0x59, 0x15}, {0x5A, 0x2C}, {0x5B, 0x1A},  // 58h X Y Z [
+    {0x5C, 0x2B}, {0x5D, 0x1B}, {0x5E, 0x07}, {0x5F, 0x0C},  // 5Ch \ ] ^ _
+    {0x60, 0x29}, {0x61, 0x1E}, {0x62, 0x30}, {0x63, 0x2E},  // 60h ` a b c
+    {0x64, 0x20}, {0x65, 0x12}, {0x66, 0x21}, {0x67, 0x22},  // 64h d e f g
+    {0x68, 0x23}, {0x69, 0x17}, {0x6A, 0x24}, {0x6B, 0x25},  // 68h h i j k
+    {0x6C, 0x26}, {0x6D, 0x32}, {0x6E, 0x31}, {0x6F, 0x18},  // 6Ch l m n o
+    {0x70, 0x19}, {0x71, 0x10}, {0x72, 0x13}, {0x73, 0x1F},  // 70h p q r s
+    {0x74, 0x14}, {0x75, 0x16}, {0x76, 0x2F}, {0x77, 0x11},  // 74h t u v w
+    {0x78, 0x2D}, {0x79, 0x15}, {0x7A, 0x2C}, {0x7B, 0x1A},  // 78h x y z {
+    {0x7C, 0x2B}, {0x7D, 0x1B}, {0x7E, 0x29}, {0x08, 0x0E},  // 7Ch | } ~ DEL (Backspace)
+}};
+
+struct KeyCodeKey {
+    int32_t keyCode;
+    Key key;
+};
+
+// The keys terminfo names. Shift does not change the scan code of the cursor and editing
+// keys; the keypad in application mode gives its digits with the cursor keys' scan codes.
+constexpr std::array<KeyCodeKey, 31> keyCodeKeys{{
+    {KEY_UP, {0x00, 0x48}},        {KEY_DOWN, {0x00, 0x50}},      {KEY_LEFT, {0x00, 0x4B}},
+    {KEY_RIGHT, {0x00, 0x4D}},     {KEY_HOME, {0x00, 0x47}},      {KEY_END, {0x00, 0x4F}},
+    {KEY_PPAGE, {0x00, 0x49}},     {KEY_NPAGE, {0x00, 0x51}},     {KEY_IC, {0x00, 0x52}},
+    {KEY_DC, {0x00, 0x53}},        {KEY_BACKSPACE, {0x08, 0x0E}}, {KEY_ENTER, {0x0D, 0x1C}},
+    {KEY_BTAB, {0x00, 0x0F}},      {KEY_SR, {0x00, 0x48}},        {KEY_SF, {0x00, 0x50}},
+    {KEY_SLEFT, {0x00, 0x4B}},     {KEY_SRIGHT, {0x00, 0x4D}},    {KEY_SHOME, {0x00, 0x47}},
+    {KEY_SEND, {0x00, 0x4F}},      {KEY_SPREVIOUS, {0x00, 0x49}}, {KEY_SNEXT, {0x00, 0x51}},
+    {KEY_SIC, {0x00, 0x52}},       {KEY_SDC, {0x00, 0x53}},       {KEY_FIND, {0x00, 0x47}},
+    {KEY_SELECT, {0x00, 0x4F}},    {KEY_A1, {'7', 0x47}},         {KEY_A3, {'9', 0x49}},
+    {KEY_B2, {'5', 0x4C}},         {KEY_C1, {'1', 0x4F}},         {KEY_C3, {'3', 0x51}},
+    {KEY_BEG, {0x00, 0x4C}},
+}};
+
+struct FunctionKeyRun {
+    int first;  // the n of KEY_F(n)
+    int count;
+    uint8_t firstScan;
+};
+
+// KEY_F(n) as terminfo numbers them: F13-F24 are shifted F1-F12, F25-F36 with Ctrl, F49-F60
+// with Alt.
+constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
+    {1, 10, 0x3B}, {11, 2, 0x85},   // F1-F10, F11 F12
+    {13, 10, 0x54}, {23, 2, 0x87},  // Shift
+    {25, 10, 0x5E}, {35, 2, 0x89},  // Ctrl
+    {49, 10, 0x68}, {59, 2, 0x8B},  // Alt
+}};
+
+struct NamedKey {
+    std::string_view name;
+    Key key;
+};
+
+// Keypad keys that terminfo knows only by extended names.
+constexpr std::array<NamedKey, 12> namedKeypadKeys{{
+    {"ka2", {'8', 0x48}},   {"kb1", {'4', 0x4B}},   {"kb3", {'6', 0x4D}},   {"kc2", {'2', 0x50}},
+    {"kp5", {0x00, 0x4C}},  {"kpZRO", {'0', 0x52}}, {"kpDOT", {'.', 0x53}}, {"kpADD", {'+', 0x4E}},
+    {"kpSUB", {'-', 0x4A}}, {"kpMUL", {'*', 0x37}}, {"kpDIV", {'/', 0x35}}, {"kpCMA", {',', 0x33}},
+}};
+
+struct ModifiedKey {
+    std::string_view name;
+    uint8_t plain, withCtrl, withAlt;
+};
+
+// Cursor and editing keys with modifiers: the name, then the modifier digit 2-8 (1 plus
+// Shift 1, Alt 2, Ctrl 4); no digit is Shift. Ctrl and Alt have scan codes of their own.
+constexpr std::array<ModifiedKey, 10> modifiedKeys{{
+    {"kUP", 0x48, 0x8D, 0x98},  {"kDN", 0x50, 0x91, 0xA0},  {"kLFT", 0x4B, 0x73, 0x9B},
+    {"kRIT", 0x4D, 0x74, 0x9D}, {"kHOM", 0x47, 0x77, 0x97}, {"kEND", 0x4F, 0x75, 0x9F},
+    {"kPRV", 0x49, 0x84, 0x99}, {"kNXT", 0x51, 0x76, 0xA1}, {"kIC", 0x52, 0x92, 0xA2},
+    {"kDC", 0x53, 0x93, 0xA3},
+}};
+
+struct FinalKey {
+    char32_t final;
+    Key key;
+};
+
+// Esc O and one byte: the keypad in application mode, cursor keys, F1-F4.
+constexpr std::array<FinalKey, 29> keypadFinals{{
+    {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}}, {'s', {'3', 0x51}},
+    {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}}, {'w', {'7', 0x47}},
+    {'x', {'8', 0x48}}, {'y', {'9', 0x49}}, {'n', {'.', 0x53}}, {'l', {',', 0x33}},
+    {'M', {0x0D, 0x1C}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'j', {'*', 0x37}},
+    {'o', {'/', 0x35}}, {'E', {0x00, 0x4C}}, {'A', {0x00, 0x48}}, {'B', {0x00, 0x50}},
+    {'C', {0x00, 0x4D}}, {'D', {0x00, 0x4B}}, {'H', {0x00, 0x47}}, {'F', {0x00, 0x4F}},
+    {'P', {0x00, 0x3B}}, {'Q', {0x00, 0x3C}}, {'R', {0x00, 0x3D}}, {'S', {0x00, 0x3E}},
+    {'X', {'=', 0x0D}},
+}};
+
+// Esc [ sequences, as written after the bracket, that terminals send for keys when they
+// are not in the mode their terminfo entry describes (cursor keys in normal mode, say).
+constexpr std::array<NamedKey, 33> controlSequenceKeys{{
+    {"A", {0x00, 0x48}},   {"B", {0x00, 0x50}},   {"C", {0x00, 0x4D}},   {"D", {0x00, 0x4B}},
+    {"H", {0x00, 0x47}},   {"F", {0x00, 0x4F}},   {"E", {0x00, 0x4C}},   {"Z", {0x00, 0x0F}},
+    {"1~", {0x00, 0x47}},  {"2~", {0x00, 0x52}},  {"3~", {0x00, 0x53}},  {"4~", {0x00, 0x4F}},
+    {"5~", {0x00, 0x49}},  {"6~", {0x00, 0x51}},  {"7~", {0x00, 0x47}},  {"8~", {0x00, 0x4F}},
+    {"11~", {0x00, 0x3B}}, {"12~", {0x00, 0x3C}}, {"13~", {0x00, 0x3D}}, {"14~", {0x00, 0x3E}},
+    {"15~", {0x00, 0x3F}}, {"17~", {0x00, 0x40}}, {"18~", {0x00, 0x41}}, {"19~", {0x00, 0x42}},
+    {"20~", {0x00, 0x43}}, {"21~", {0x00, 0x44}}, {"23~", {0x00, 0x85}}, {"24~", {0x00, 0x86}},
+    {"[A", {0x00, 0x3B}},  {"[B", {0x00, 0x3C}},  {"[C", {0x00, 0x3D}},  {"[D", {0x00, 0x3E}},
+    {"[E", {0x00, 0x3F}},
+}};
+
+constexpr bool isCharacter(const std::optional<TerminalInput>& input) {
+    return input && input->kind == TerminalInput::Kind::character;
+}
+
+// Esc [ parameters intermediates final, where terminfo did not name the sequence. It is read
+// to its end so that none of its bytes is taken for a key of its own; Esc [ alone is Alt+[.
+Key decodeControlSequence(InputQueue& more) {
+    constexpr size_t longest = 16;
+    char sequence[longest];
+    for (size_t length = 0; length < longest; ++length) {
+        const std::optional<TerminalInput> next = more.takeWaiting();
+        if (!next) return length == 0 ? keyForAltCharacter('[') : unknownKey;
+        if (!isCharacter(next) || next->value < 0x20 || next->value > 0x7E) {
+            more.putBack(*next);
+            return unknownKey;
+        }
+        sequence[length] = char(next->value);
+        if (next->value < 0x40) continue;
+        if (length == 0 && next->value == '[') continue;  // Esc [ [ A: F1 of the Linux console
+        const std::string_view text(sequence, length + 1);
+        for (const NamedKey& entry : controlSequenceKeys)
+            if (entry.name == text) return entry.key;
+        return unknownKey;
+    }
+    return unknownKey;
+}
+
+// The continuation bytes of a UTF-8 character that began with lead, as far as they came.
+void skipContinuationBytes(int32_t lead, InputQueue& more) {
+    const int expected = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    for (int k = 0; k < expected; ++k) {
+        const std::optional<TerminalInput> next = more.takeWaiting();
+        if (!next) return;
+        if (!isCharacter(next) || (next->value & 0xC0) != 0x80) {
+            more.putBack(*next);
+            return;
+        }
+    }
+}
+
+Key decodeEscape(InputQueue& more) {
+    const std::optional<TerminalInput> next = more.takeWaiting();
+    if (!next) return characterKeys[escape];
+    if (!isCharacter(next)) {
+        // Esc then a key code: Alt with a cursor key, which the BIOS does not deliver. A
+        // resize is kept for the screen.
+        if (next->value == KEY_RESIZE) {
+            more.putBack(*next);
+            return characterKeys[escape];
+        }
+        return unknownKey;
+    }
+    switch (next->value) {
+    case escape:  // Esc pressed twice
+        more.putBack(*next);
+        return characterKeys[escape];
+    case '[':
+        return decodeControlSequence(more);
+    case 'O': {
+        const std::optional<TerminalInput> final = more.takeWaiting();
+        if (!final) return keyForAltCharacter('O');
+        if (!isCharacter(final)) {
+            more.putBack(*final);
+            return keyForAltCharacter('O');
+        }
+        return keyForKeypadFinal(char32_t(final->value));
+    }
+    default:
+        if (next->value >= 0x80) skipContinuationBytes(next->value, more);
+        return keyForAltCharacter(char32_t(next->value));
+    }
+}
+
+}  // namespace
+
+Key keyForCharacter(char32_t character) {
+    return character < characterKeys.size() ? characterKeys[character] : unknownKey;
+}
+
+Key keyForAltCharacter(char32_t character) {
+    if (character >= characterKeys.size()) return unknownKey;
+    const uint8_t scan = characterKeys[character].scan;
+    // Alt with the number row 1 ... = has scan codes of its own, 78h-83h.
+    constexpr uint8_t firstNumberRowScan = 0x02, lastNumberRowScan = 0x0D;
+    if (scan >= firstNumberRowScan && scan <= lastNumberRowScan)
+        return {0x00, uint8_t(0x78 + scan - firstNumberRowScan)};
+    return {0x00, scan};
+}
+
+Key keyForKeyCode(int32_t keyCode) {
+    for (const KeyCodeKey& entry : keyCodeKeys)
+        if (entry.keyCode == keyCode) return entry.key;
+    for (const FunctionKeyRun& run : functionKeyRuns)
+        if (keyCode >= KEY_F(run.first) && keyCode < KEY_F(run.first + run.count))
+            return {0x00, uint8_t(run.firstScan + keyCode - KEY_F(run.first))};
+    return unknownKey;
+}
+
+Key keyForKeyName(std::string_view name) {
+    for (const NamedKey& entry : namedKeypadKeys)
+        if (entry.name == name) return entry.key;
+    for (const ModifiedKey& entry : modifiedKeys) {
+        if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
+        std::string_view modifier = name;
+        modifier.remove_prefix(entry.name.size());
+        if (modifier.empty()) return {0x00, entry.plain};
+        if (modifier.size() != 1 || modifier[0] < '2' || modifier[0] > '8') continue;
+        const int bits = modifier[0] - '1';
+        constexpr int alt = 2, ctrl = 4;
+        if (bits & ctrl) return {0x00, entry.withCtrl};
+        if (bits & alt) return {0x00, entry.withAlt};
+        return {0x00, entry.plain};
+    }
+    return unknownKey;
+}
+
+Key keyForKeypadFinal(char32_t final) {
+    for (const FinalKey& entry : keypadFinals)
+        if (entry.final == final) return entry.key;
+    return unknownKey;
+}
+
+Key decodeKey(TerminalInput first, InputQueue& more) {
+    if (first.kind == TerminalInput::Kind::keyCode) {
+        const Key key = keyForKeyCode(first.value);
+        if (key.character != 0 || key.scan != 0 || first.value <= KEY_MAX) return key;
+        return keyForKeyName(more.nameOf(first.value));
+    }
+    if (first.value < 0) return unknownKey;
+    if (char32_t(first.value) == escape) return decodeEscape(more);
+    if (first.value >= 0x80) skipContinuationBytes(first.value, more);
+    return keyForCharacter(char32_t(first.value));
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,194 @@
+// The file services over POSIX: files written whole or not at all, devices, and the printer ports.
+#include "platform/unix/posix_files.h"
+#include "platform/unix/write_all.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace selfdoc {
+
+namespace {
+
+// Opening never waits (a FIFO without a reader); writes then block as usual.
+constexpr int openFlags = O_NONBLOCK | O_CLOEXEC;
+
+void blockingWrites(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// Copies text into a buffer of size bytes; false (and nothing copied) when it does not fit.
+bool copyText(char* into, size_t size, const char* text) {
+    const size_t length = std::strlen(text);
+    if (length >= size) return false;
+    std::memcpy(into, text, length + 1);
+    return true;
+}
+
+// A temporary in the directory of the file name leads to, with that file's owner and mode;
+// -1 when none can be made or it cannot keep them. target gets the file's full name.
+int temporaryBeside(const char* name, const struct stat& file, char (&target)[PATH_MAX],
+                    char (&temporary)[PATH_MAX + 16]) {
+    if (realpath(name, target) == nullptr) return -1;
+    const char* slash = std::strrchr(target, '/');
+    const size_t directory = slash == nullptr ? 0 : size_t(slash - target) + 1;
+    const size_t length = std::strlen(target);
+    if (length + 9 > sizeof temporary) return -1;
+    std::memcpy(temporary, target, directory);
+    temporary[directory] = '.';
+    std::memcpy(temporary + directory + 1, target + directory, length - directory);
+    std::memcpy(temporary + length + 1, ".XXXXXX", 8);
+    const int fd = mkostemp(temporary, O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat made;
+    const bool ownerKept = fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
+    if ((ownerKept || fchown(fd, file.st_uid, file.st_gid) == 0) && fchmod(fd, file.st_mode & 07777) == 0) return fd;
+    close(fd);
+    unlink(temporary);
+    return -1;
+}
+
+}  // namespace
+
+PosixFiles::~PosixFiles() {
+    for (const OpenFile& file : open_)
+        if (file.fd >= 0) finish(file);
+}
+
+int16_t PosixFiles::createFile(const char* name) {
+    if (*name == 0 || std::strlen(name) >= PATH_MAX) return -1;
+    if (const int port = printerPortNumber(name)) return openPrinter(port);
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | openFlags, 0666);
+    if (fd >= 0) return track(fd, Kind::created, name);
+    if (errno != EEXIST) return -1;
+    // The rights of creating over the file, with its content kept until the new one is complete.
+    const int existing = open(name, O_WRONLY | O_CREAT | openFlags, 0666);
+    return existing < 0 ? int16_t(-1) : openExisting(existing, name);
+}
+
+int16_t PosixFiles::openFile(const char* name) {
+    if (*name == 0) return -1;
+    if (const int port = printerPortNumber(name)) return openPrinter(port);
+    const int fd = open(name, O_RDWR | openFlags);
+    return fd < 0 ? int16_t(-1) : openExisting(fd, name);
+}
+
+int16_t PosixFiles::openExisting(int fd, const char* name) {
+    blockingWrites(fd);
+    struct stat file;
+    if (fstat(fd, &file) != 0) {
+        close(fd);
+        return -1;
+    }
+    if (!S_ISREG(file.st_mode)) return track(fd, Kind::device);
+    // A file with further hard links is written in place, so every name sees the new content.
+    if (file.st_nlink == 1) {
+        char target[PATH_MAX], temporary[PATH_MAX + 16];
+        const int replacement = temporaryBeside(name, file, target, temporary);
+        if (replacement >= 0) {
+            close(fd);
+            return track(replacement, Kind::replacing, target, temporary);
+        }
+    }
+    return track(fd, Kind::inPlace);
+}
+
+int16_t PosixFiles::openPrinter(int port) {
+    const Deadline deadline = monotonicMilliseconds() + printerWait_;
+    const std::optional<SpoolerJob> job = startSpoolerJob(port);
+    if (!job) return -1;
+    return track(job->input, Kind::printer, "", "", *job, deadline);
+}
+
+int16_t PosixFiles::track(int fd, Kind kind, const char* path, const char* temporary, SpoolerJob job,
+                          Deadline deadline) {
+    OpenFile* slot = nullptr;
+    for (OpenFile& file : open_)
+        if (file.fd < 0) {
+            slot = &file;
+            break;
+        }
+    // Where it cannot be kept, the file is given up as a failed one.
+    OpenFile lost;
+    OpenFile& file = slot != nullptr && fd <= 0x7FFF ? *slot : lost;
+    file.fd = fd;
+    file.kind = kind;
+    file.job = job;
+    file.deadline = deadline;
+    file.written = 0;
+    file.failed = false;
+    const bool named = copyText(file.path, sizeof file.path, path) &&
+                       copyText(file.temporary, sizeof file.temporary, temporary);
+    if (&file == &lost || !named) {
+        file.failed = true;
+        finish(file);
+        file.fd = -1;
+        return -1;
+    }
+    return int16_t(fd);
+}
+
+PosixFiles::OpenFile* PosixFiles::find(int16_t handle) {
+    if (handle < 0) return nullptr;
+    for (OpenFile& file : open_)
+        if (file.fd == handle) return &file;
+    return nullptr;
+}
+
+void PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
+    OpenFile* found = find(handle);
+    if (found == nullptr) return;
+    OpenFile& file = *found;
+    // After a failed write nothing more goes out, so the output never has a hole.
+    if (file.failed) return;
+    const bool written =
+        file.kind == Kind::printer ? writeSpoolerJob(file.job, bytes, count, file.deadline) : writeAll(file.fd, bytes, count);
+    if (written)
+        file.written += count;
+    else
+        file.failed = true;
+}
+
+void PosixFiles::closeFile(int16_t handle) {
+    OpenFile* file = find(handle);
+    if (file == nullptr) return;
+    finish(*file);
+    file->fd = -1;
+}
+
+void PosixFiles::finish(const OpenFile& file) {
+    const int fd = file.fd;
+    switch (file.kind) {
+    case Kind::created:
+        if (close(fd) != 0 || file.failed) unlink(file.path);
+        return;
+    case Kind::replacing: {
+        const bool complete = !file.failed && fsync(fd) == 0;
+        if (close(fd) == 0 && complete && rename(file.temporary, file.path) == 0) return;
+        unlink(file.temporary);
+        return;
+    }
+    case Kind::inPlace:
+        // The file holds exactly what was written; a failed write leaves it empty, not cut short.
+        if (ftruncate(fd, file.failed ? 0 : off_t(file.written)) != 0) {
+            // A file that cannot be cut (a /proc entry) keeps what it has.
+        }
+        close(fd);
+        return;
+    case Kind::device:
+        close(fd);
+        return;
+    case Kind::printer:
+        finishSpoolerJob(file.job, file.deadline);
+        return;
+    }
+}
+
+}  // namespace selfdoc

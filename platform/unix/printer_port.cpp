@@ -1,0 +1,189 @@
+// The printer ports LPT1 and LPT2: a job handed to the spooler's client lp on its standard input.
+#include "platform/unix/printer_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+extern char** environ;
+
+namespace selfdoc {
+
+namespace {
+
+bool sameLetters(const char* name, const char* upper) {
+    for (; *upper != 0; ++name, ++upper) {
+        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
+        if (c != *upper) return false;
+    }
+    return *name == 0;
+}
+
+// The destination named in the environment, or nullptr; an empty value names none.
+const char* destinationFor(int port) {
+    const char* destination = std::getenv(port == 1 ? "SELFDOC_LPT1" : "SELFDOC_LPT2");
+    return destination != nullptr && *destination != 0 ? destination : nullptr;
+}
+
+// Moves fd above the standard descriptors, so lp's standard input is never one of
+// them by accident (a test run without standard input hands out descriptor 0 first).
+int aboveStandardDescriptors(int fd) {
+    if (fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+bool closeOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
+
+// A pipe whose two ends are close-on-exec and above the standard descriptors.
+bool jobPipe(int& readEnd, int& writeEnd) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    readEnd = closeOnExec(fds[0]) ? aboveStandardDescriptors(fds[0]) : (close(fds[0]), -1);
+    writeEnd = closeOnExec(fds[1]) ? aboveStandardDescriptors(fds[1]) : (close(fds[1]), -1);
+    if (readEnd >= 0 && writeEnd >= 0) return true;
+    if (readEnd >= 0) close(readEnd);
+    if (writeEnd >= 0) close(writeEnd);
+    return false;
+}
+
+// lp's standard input is the pipe; its messages go nowhere, as they would land on the screen.
+pid_t spawnLp(int readEnd, const char* destination) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // The viewer ignores SIGPIPE; lp gets the usual signal dispositions and an empty mask.
+    sigset_t none, pipeSignal;
+    sigemptyset(&none);
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+    // No controlling terminal: a spooler asking for a password cannot make lp prompt on the screen.
+    flags |= POSIX_SPAWN_SETSID;
+#endif
+    posix_spawnattr_setflags(&attributes, flags);
+
+    std::array<char*, 7> arguments{const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
+                                   const_cast<char*>("raw"), nullptr, nullptr, nullptr};
+    if (destination != nullptr) {
+        arguments[4] = const_cast<char*>("-d");
+        arguments[5] = const_cast<char*>(destination);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "lp", &actions, &attributes, arguments.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int millisecondsLeft(Deadline deadline) {
+    const Deadline left = deadline - monotonicMilliseconds();
+    return left <= 0 ? 0 : int(std::min<Deadline>(left, 60'000));
+}
+
+void sleepFor(int milliseconds) {
+    timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1'000'000L};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+// True once lp has ended (or is no child to wait for).
+bool reaped(pid_t pid, int options) {
+    for (;;) {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, options);
+        if (result == pid) return true;
+        if (result == 0) return false;
+        if (errno != EINTR) return true;
+    }
+}
+
+}  // namespace
+
+Deadline monotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Deadline(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+int printerPortNumber(const char* name) {
+    if (sameLetters(name, "LPT1")) return 1;
+    if (sameLetters(name, "LPT2")) return 2;
+    return 0;
+}
+
+std::optional<SpoolerJob> startSpoolerJob(int port) {
+    const char* destination = destinationFor(port);
+    if (destination == nullptr && port != 1) return std::nullopt;
+    // lp may end without reading its input; the viewer then sees EPIPE, never the signal.
+    signal(SIGPIPE, SIG_IGN);
+    int readEnd = -1, writeEnd = -1;
+    if (!jobPipe(readEnd, writeEnd)) return std::nullopt;
+    const pid_t pid = spawnLp(readEnd, destination);
+    close(readEnd);
+    if (pid < 0) {
+        close(writeEnd);
+        return std::nullopt;
+    }
+    // Writes wait for room in the pipe only until the job's deadline.
+    fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
+    return SpoolerJob{pid, writeEnd};
+}
+
+bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, Deadline deadline) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = write(job.input, bytes + done, count - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int wait = millisecondsLeft(deadline);
+            if (wait == 0) return false;
+            pollfd room{job.input, POLLOUT, 0};
+            poll(&room, 1, wait);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void finishSpoolerJob(const SpoolerJob& job, Deadline deadline) {
+    close(job.input);
+    int step = 1;
+    while (!reaped(job.pid, WNOHANG)) {
+        const int left = millisecondsLeft(deadline);
+        if (left == 0) {
+            kill(job.pid, SIGKILL);
+            reaped(job.pid, 0);
+            return;
+        }
+        sleepFor(std::min(step, left));
+        step = std::min(step * 2, 20);
+    }
+}
+
+}  // namespace selfdoc

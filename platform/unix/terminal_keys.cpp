@@ -1,0 +1,139 @@
+// The bytes a terminal sends for its keys, told apart with the key strings of its terminfo entry.
+#include "platform/unix/terminal_keys.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "platform/unix/terminal_output.h"
+
+namespace selfdoc {
+
+namespace {
+
+struct StandardKey {
+    const char* name;
+    int32_t code;
+};
+
+// The key strings of terminfo's own names, with the key codes the translation knows them by.
+constexpr StandardKey standardKeys[] = {
+    {"kcuu1", KEY_UP},       {"kcud1", KEY_DOWN},     {"kcub1", KEY_LEFT},     {"kcuf1", KEY_RIGHT},
+    {"khome", KEY_HOME},     {"kend", KEY_END},       {"kpp", KEY_PPAGE},      {"knp", KEY_NPAGE},
+    {"kich1", KEY_IC},       {"kdch1", KEY_DC},       {"kbs", KEY_BACKSPACE},  {"kent", KEY_ENTER},
+    {"kcbt", KEY_BTAB},      {"kri", KEY_SR},         {"kind", KEY_SF},        {"kLFT", KEY_SLEFT},
+    {"kRIT", KEY_SRIGHT},    {"kHOM", KEY_SHOME},     {"kEND", KEY_SEND},      {"kPRV", KEY_SPREVIOUS},
+    {"kNXT", KEY_SNEXT},     {"kIC", KEY_SIC},        {"kDC", KEY_SDC},        {"kfnd", KEY_FIND},
+    {"kslt", KEY_SELECT},    {"ka1", KEY_A1},         {"ka3", KEY_A3},         {"kb2", KEY_B2},
+    {"kc1", KEY_C1},         {"kc3", KEY_C3},         {"kbeg", KEY_BEG},       {"kmous", KEY_MOUSE},
+};
+
+// Key strings that terminfo knows only by extended names: keys with modifiers and keypad keys.
+constexpr const char* modifiedBases[] = {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kPRV", "kNXT", "kIC", "kDC"};
+constexpr const char* keypadNames[] = {"ka2",   "kb1",   "kb3",   "kc2",   "kp5",   "kpZRO",
+                                       "kpDOT", "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpCMA"};
+constexpr size_t modifierCount = 8;  // none, then 2 ... 8
+constexpr size_t extendedCount = std::size(modifiedBases) * modifierCount + std::size(keypadNames);
+char extendedNames[extendedCount][8];
+
+constexpr int32_t firstExtendedCode = KEY_MAX + 1;
+
+}  // namespace
+
+void TerminalKeys::add(const char* name, int32_t code) {
+    const char* text = capability(name);
+    if (text == nullptr || keyCount_ == std::size(keys_)) return;
+    const size_t length = std::strlen(text);
+    if (length > 32) return;
+    keys_[keyCount_++] = {text, uint8_t(length), code};
+}
+
+void TerminalKeys::setUp(int fd, int escapeDelayMs) {
+    fd_ = fd;
+    escapeDelayMs_ = escapeDelayMs;
+    keyCount_ = 0;
+    for (const StandardKey& key : standardKeys) add(key.name, key.code);
+    char name[8];
+    for (int n = 0; n <= 63; ++n) {
+        std::snprintf(name, sizeof name, "kf%d", n);
+        add(name, KEY_F(n));
+    }
+    size_t index = 0;
+    for (const char* base : modifiedBases)
+        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
+            if (modifier == 0)
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
+            else
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
+        }
+    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+    for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
+}
+
+std::string_view TerminalKeys::nameOf(int32_t keyCode) const {
+    const int32_t index = keyCode - firstExtendedCode;
+    if (index < 0 || size_t(index) >= extendedCount) return {};
+    return extendedNames[index];
+}
+
+void TerminalKeys::putBack(TerminalInput input) {
+    if (putBackCount_ < std::size(putBack_)) putBack_[putBackCount_++] = input;
+}
+
+TerminalKeys::Status TerminalKeys::fill(int timeoutMs) {
+    pollfd terminal{fd_, POLLIN, 0};
+    const int ready = poll(&terminal, 1, timeoutMs);
+    if (ready < 0) return errno == EINTR ? Status::interrupted : Status::gone;
+    if (ready == 0) return Status::nothing;
+    if ((terminal.revents & POLLIN) == 0) return Status::gone;  // hung up, closed
+    const ssize_t n = ::read(fd_, pending_ + pendingLength_, sizeof pending_ - pendingLength_);
+    if (n < 0) return errno == EINTR || errno == EAGAIN ? Status::interrupted : Status::gone;
+    if (n == 0) return Status::gone;
+    pendingLength_ += size_t(n);
+    return Status::input;
+}
+
+TerminalKeys::Result TerminalKeys::read(bool wait) {
+    if (putBackCount_ > 0) return {Status::input, putBack_[--putBackCount_]};
+    if (pendingLength_ == 0) {
+        const Status status = fill(wait ? -1 : 0);
+        if (status != Status::input) return {status, {}};
+    }
+    for (;;) {
+        size_t matched = 0;
+        int32_t code = 0;
+        bool partial = false;
+        for (size_t k = 0; k < keyCount_; ++k) {
+            const KeyString& key = keys_[k];
+            const size_t common = std::min<size_t>(key.length, pendingLength_);
+            if (std::memcmp(key.text, pending_, common) != 0) continue;
+            if (key.length <= pendingLength_) {
+                if (key.length > matched) {
+                    matched = key.length;
+                    code = key.code;
+                }
+            } else {
+                partial = true;
+            }
+        }
+        if (partial && pendingLength_ < sizeof pending_ && fill(escapeDelayMs_) == Status::input) continue;
+        TerminalInput input{TerminalInput::Kind::character, pending_[0]};
+        size_t used = 1;
+        if (matched > 0) {
+            input = {TerminalInput::Kind::keyCode, code};
+            used = matched;
+        }
+        pendingLength_ -= used;
+        std::memmove(pending_, pending_ + used, pendingLength_);
+        return {Status::input, input};
+    }
+}
+
+}  // namespace selfdoc

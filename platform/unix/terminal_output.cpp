@@ -1,0 +1,114 @@
+// Bytes on their way to the terminal: gathered in a buffer, sent with as few writes as possible.
+#include "platform/unix/terminal_output.h"
+#include "platform/unix/write_all.h"
+
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace selfdoc {
+
+namespace {
+
+TerminalOutput* padded = nullptr;
+
+int putPadded(int byte) {
+    padded->put(char(byte));
+    return byte;
+}
+
+// Writes n in decimal; returns the bytes written.
+size_t putNumber(int n, char* out) {
+    char digits[12];
+    size_t count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (size_t k = 0; k < count; ++k) out[k] = digits[count - 1 - k];
+    return count;
+}
+
+// The common capabilities (%i, %p1 %p2 with %d) are formatted here, without the general
+// interpreter; returns 0 for anything else.
+size_t formatSimple(const char* value, int first, int second, char* out, size_t room) {
+    size_t length = 0;
+    int parameters[2] = {first, second};
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (length + 12 > room) return 0;
+        if (*p != '%') {
+            if (*p == '$' && p[1] == '<') return 0;
+            out[length++] = *p;
+            continue;
+        }
+        ++p;
+        if (*p == 'i') {
+            ++parameters[0];
+            ++parameters[1];
+        } else if (*p == '%') {
+            out[length++] = '%';
+        } else if (*p == 'p' && (p[1] == '1' || p[1] == '2') && p[2] == '%' && p[3] == 'd') {
+            length += putNumber(parameters[p[1] - '1'], out + length);
+            p += 3;
+        } else {
+            return 0;
+        }
+    }
+    return length;
+}
+
+char* expandTarget = nullptr;
+size_t expandLength = 0, expandRoom = 0;
+int collect(int byte) {
+    if (expandLength < expandRoom) expandTarget[expandLength++] = char(byte);
+    return byte;
+}
+
+}  // namespace
+
+// A capability with its parameters, padding worked out, into out; returns its length.
+size_t formatCapability(const char* value, int first, int second, char* out, size_t room) {
+    if (value == nullptr) return 0;
+    if (const size_t length = formatSimple(value, first, second, out, room); length > 0) return length;
+    expandTarget = out;
+    expandLength = 0;
+    expandRoom = room;
+    tputs(tiparm(value, first, second), 1, collect);
+    expandTarget = nullptr;
+    return expandLength;
+}
+
+
+void TerminalOutput::put(const char* bytes, size_t count) {
+    if (count == 0) return;
+    if (count > sizeof buffer_ - length_) flush();
+    if (count > sizeof buffer_) {
+        for (size_t k = 0; k < count; ++k) put(bytes[k]);
+        return;
+    }
+    std::memcpy(buffer_ + length_, bytes, count);
+    length_ += count;
+}
+
+void TerminalOutput::putCapability(const char* value) {
+    if (value == nullptr) return;
+    padded = this;
+    tputs(value, 1, putPadded);
+    padded = nullptr;
+}
+
+void TerminalOutput::flush() {
+    writeAll(fd_, buffer_, length_);
+    length_ = 0;
+}
+
+const char* capability(const char* name) {
+    char* value = tigetstr(name);
+    return value == reinterpret_cast<char*>(-1) || (value != nullptr && value[0] == '\0') ? nullptr : value;
+}
+
+bool terminalFlag(const char* name) { return tigetflag(name) > 0; }
+
+}  // namespace selfdoc

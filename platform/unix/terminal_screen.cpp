@@ -1,0 +1,201 @@
+// The terminal as the viewer's screen: set-up, presenting the video buffer, reading input, leaving.
+#include "platform/unix/terminal_screen.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/unix/terminal_guard.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr int escapeDelayMs = 25;
+constexpr int shellPromptRow = screenRows - 1;
+
+volatile sig_atomic_t resizePending = 0;
+
+// Without SA_RESTART, so that a key wait blocked in poll() returns and can redraw.
+void noteResize(int) { resizePending = 1; }
+
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+}
+
+bool noColourWanted() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && value[0] != '\0';
+}
+
+ColourMode colourMode() {
+    const int colours = tigetnum("colors");
+    const bool hasColours = colours >= 8 && capability("setaf") != nullptr && capability("setab") != nullptr;
+    return colourModeFor(hasColours, colours, noColourWanted());
+}
+
+// Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys, not signals or flow control; output goes out as sent.
+termios rawModes(const termios& original) {
+    termios raw = original;
+    raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    raw.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP));
+    raw.c_oflag &= tcflag_t(~OPOST);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+termios raw{};
+
+}  // namespace
+
+const char* TerminalScreen::open() {
+    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios original{};
+    if (fd_ < 0 || tcgetattr(fd_, &original) != 0) return "there is no terminal to show the document on";
+    // A full screen needs a known terminal type that can place the cursor (not "dumb").
+    int status = 0;
+    if (setupterm(nullptr, fd_, &status) != OK || capability("cup") == nullptr) {
+        const char* term = std::getenv("TERM");
+        std::snprintf(problem_, sizeof problem_, "cannot show the document on a terminal of type \"%s\"",
+                      term ? term : "");
+        return problem_;
+    }
+    guardTerminal(fd_, original);
+    struct sigaction action {};
+    action.sa_handler = noteResize;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, nullptr);
+    raw = rawModes(original);
+    enterRawMode();
+
+    out_.attach(fd_);
+    painter_.setUp(out_, colourMode(), localeIsUtf8() ? GlyphSet::unicode : GlyphSet::ascii);
+    keys_.setUp(fd_, escapeDelayMs);
+    readSize();
+    painter_.setSize(rows_, columns_);
+    setLeaveBytes();
+    return nullptr;
+}
+
+// Raw keys, the keypad sending its own codes, the cursor shown.
+void TerminalScreen::enterRawMode() {
+    tcsetattr(fd_, TCSADRAIN, &raw);
+    out_.putCapability(capability("smkx"));
+    out_.putCapability(capability("cnorm"));
+    out_.flush();
+}
+
+void TerminalScreen::readSize() {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows_ = size.ws_row;
+        columns_ = size.ws_col;
+        return;
+    }
+    rows_ = std::max(tigetnum("lines"), 1);
+    columns_ = std::max(tigetnum("cols"), 1);
+}
+
+// What a signal or exit sends before the modes go back: the whole screen as the scroll
+// region, colours off, the cursor shown, the keypad in normal mode, the cursor below the document.
+void TerminalScreen::setLeaveBytes() {
+    char bytes[256];
+    size_t length = 0;
+    const auto add = [&](const char* value, int first = 0, int second = 0) {
+        length += formatCapability(value, first, second, bytes + length, sizeof bytes - length);
+    };
+    add(capability("csr"), 0, rows_ - 1);
+    add(capability("sgr0"));
+    add(capability("op"));
+    add(capability("cnorm"));
+    add(capability("rmkx"));
+    add(capability("cup"), std::min(shellPromptRow, rows_ - 1), 0);
+    setLeaveSequence(std::string_view(bytes, length));
+}
+
+bool TerminalScreen::tooSmall() const { return rows_ < screenRows || columns_ < screenColumns; }
+
+void TerminalScreen::showSizeNotice() {
+    char notice[96];
+    std::snprintf(notice, sizeof notice, "selfdoc needs a terminal of %d x %d; this one is %d x %d", screenColumns,
+                  screenRows, columns_, rows_);
+    painter_.showNotice(notice);
+}
+
+void TerminalScreen::present(const VideoBuffer& video) {
+    if (tooSmall())
+        showSizeNotice();
+    else
+        painter_.paint(video);
+}
+
+void TerminalScreen::resized() {
+    readSize();
+    painter_.setSize(rows_, columns_);
+    setLeaveBytes();
+}
+
+// Continued after a stop: the terminal has the shell's modes and whatever was drawn since.
+void TerminalScreen::resume() {
+    enterRawMode();
+    readSize();
+    painter_.setSize(rows_, columns_);
+    setLeaveBytes();
+}
+
+std::optional<TerminalInput> TerminalScreen::readInput(bool wait) {
+    for (int failures = 0;;) {
+        if (wait && takeResumed()) {
+            resume();
+            return std::nullopt;
+        }
+        if (resizePending) {
+            resizePending = 0;
+            return TerminalInput{TerminalInput::Kind::keyCode, KEY_RESIZE};
+        }
+        const TerminalKeys::Result result = keys_.read(wait);
+        switch (result.status) {
+        case TerminalKeys::Status::input:
+            return result.input;
+        case TerminalKeys::Status::gone:
+            terminalGone();
+        case TerminalKeys::Status::nothing:
+        case TerminalKeys::Status::interrupted:
+            if (!wait) return std::nullopt;
+            break;
+        }
+        if (result.status == TerminalKeys::Status::nothing && ++failures > 100) terminalGone();
+    }
+}
+
+void TerminalScreen::terminalGone() {
+    restoreTerminal();
+    std::_Exit(1);
+}
+
+void TerminalScreen::close(const VideoBuffer& video) {
+    if (tooSmall())
+        showSizeNotice();
+    else
+        painter_.paint(video);
+    painter_.finish();
+    painter_.moveCursor(std::min(shellPromptRow, rows_ - 1), 0);
+    out_.putCapability(capability("rmkx"));
+    out_.flush();
+    setLeaveSequence({});
+    restoreTerminal();
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,60 @@
+// The terminal as the viewer's screen: set-up, presenting the video buffer, reading input, leaving.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/unix/key_translation.h"
+#include "platform/unix/screen_painter.h"
+#include "platform/unix/terminal_keys.h"
+#include "platform/unix/terminal_output.h"
+#include "console/video_buffer.h"
+
+namespace selfdoc {
+
+class TerminalScreen {
+public:
+    TerminalScreen() = default;
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // Takes over the controlling terminal: raw keys, no echo, no alternate screen. Returns
+    // what went wrong, or null.
+    const char* open();
+
+    // Shows the video buffer at the top-left with the cursor where the buffer has it; the
+    // terminal is sent only what changed. A terminal smaller than the screen gets a notice.
+    void present(const VideoBuffer& video);
+    // The next byte or key code; with wait, blocks until there is one, or returns nothing
+    // after the process was stopped and continued (the screen is then to be presented
+    // again). A terminal that has gone ends the program.
+    std::optional<TerminalInput> readInput(bool wait);
+    void putBack(TerminalInput input) { keys_.putBack(input); }
+    std::string_view nameOf(int32_t keyCode) const { return keys_.nameOf(keyCode); }
+    // After a resize: the next present repaints the whole terminal.
+    void resized();
+    bool tooSmall() const;
+
+    // Shows the final screen, leaves the cursor at the start of row 24 and gives the terminal
+    // back in the modes it had, keeping what it shows.
+    void close(const VideoBuffer& video);
+
+private:
+    void enterRawMode();
+    void readSize();
+    void setLeaveBytes();
+    void resume();
+    void showSizeNotice();
+    [[noreturn]] void terminalGone();
+
+    int fd_ = -1;
+    int rows_ = screenRows;
+    int columns_ = screenColumns;
+    TerminalOutput out_;
+    ScreenPainter painter_;
+    TerminalKeys keys_;
+    char problem_[160] = {};
+};
+
+}  // namespace selfdoc

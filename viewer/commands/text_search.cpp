@@ -1,0 +1,89 @@
+// F and C: find a text regardless of letter case, and find it again; the line order searches share.
+#include "viewer/commands/text_search.h"
+
+namespace selfdoc {
+
+namespace {
+
+constexpr Prompt findPrompt = promptFor("Enter string:");
+constexpr uint8_t findFieldColumn = 15;
+
+// The following bytes from `at` equal the search text's characters 1 ... length - 1; a CR says
+// the line ends first, so no later candidate can match either.
+enum class Comparison : uint8_t { same, differs, lineEnded };
+
+Comparison compareRest(const DocumentImage& image, uint16_t at, const InputField& search, uint16_t length) {
+    const size_t last = std::min<size_t>(length, search.text.size());
+    for (size_t k = 1; k < last; ++k, ++at) {
+        const uint8_t b = image.byteAt(at);
+        if (b == CR) return Comparison::lineEnded;
+        if (foldedCase(b) != search.text[k]) return Comparison::differs;
+    }
+    return Comparison::same;
+}
+
+std::optional<LineHit> searchText(const Viewer& viewer, int32_t s, int32_t p) {
+    return searchLines(viewer.image, s, p, [&](uint16_t, uint16_t from) -> std::optional<uint16_t> {
+        if (!findTextInLine(viewer.image, from, viewer.findField, viewer.searchLength)) return std::nullopt;
+        return 0;
+    });
+}
+
+// A hit becomes the top line, shown from its first byte.
+void showHit(Viewer& viewer, const std::optional<LineHit>& hit) {
+    if (!hit) return;
+    viewer.state.topLine = hit->line;
+    viewer.state.columnOffset = 0;
+}
+
+}  // namespace
+
+std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p) {
+    uint16_t address = image.lineStart(i);
+    for (int32_t k = 0; k < p; ++k, ++address)
+        if (image.byteAt(address) == CR) return std::nullopt;
+    if (image.byteAt(address) == CR) return std::nullopt;
+    return address;
+}
+
+bool findTextInLine(const DocumentImage& image, uint16_t from, const InputField& search, uint16_t searchLength) {
+    const uint8_t first = search.text[0];
+    for (uint16_t at = from;; ++at) {
+        const uint8_t b = image.byteAt(at);
+        if (b == CR) return false;
+        if (foldedCase(b) != first) continue;
+        // A difference resumes the scan with the byte after this candidate's first byte.
+        switch (compareRest(image, uint16_t(at + 1), search, searchLength)) {
+        case Comparison::same:
+            return true;
+        case Comparison::lineEnded:
+            return false;
+        case Comparison::differs:
+            break;
+        }
+    }
+}
+
+void upperCaseField(InputField& field) {
+    for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) field.text[k] = foldedCase(field.text[k]);
+}
+
+ReEntry find(Viewer& viewer) {
+    Console& console = viewer.console;
+    writePrompt(console, findPrompt);
+    console.setCursor(statusRow, findFieldColumn);
+    if (editField(console, viewer.findField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
+    const uint8_t length = fieldLength(viewer.findField);
+    if (length == 0) return ReEntry::redraw;
+    viewer.searchLength = length;
+    upperCaseField(viewer.findField);
+    showHit(viewer, searchText(viewer, viewer.state.topLine, int32_t(viewer.state.columnOffset) + 1));
+    return ReEntry::redraw;
+}
+
+ReEntry findAgain(Viewer& viewer) {
+    showHit(viewer, searchText(viewer, int32_t(viewer.state.topLine) + 1, 0));
+    return ReEntry::redraw;
+}
+
+}  // namespace selfdoc
