@@ -1,4 +1,5 @@
-// The console services the viewer's logic uses: BIOS-style video, key wait and DOS-style files.
+// The services the viewer's logic asks of its platform: a BIOS-style screen, a key wait, and
+// DOS-style files. A face, or a test, implements the ones it needs.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,11 @@ struct Position {
 inline constexpr uint8_t screenRows = 25;
 inline constexpr uint8_t screenColumns = 80;
 
-// Everything the viewer asks of its platform. The Unix build implements it over a
-// video buffer presented on a terminal; tests over the same buffer and a key script.
-class Console {
+// The 80 x 25 text screen, with the semantics of the BIOS video service.
+class Screen {
 public:
     virtual void setCursor(uint8_t row, uint8_t column) = 0;
-    virtual Position getCursor() const = 0;
+    virtual Position cursor() const = 0;
     // Writes character with attribute into count cells from the cursor on; the cursor stays.
     virtual void writeCell(uint8_t character, uint8_t attribute, uint16_t count) = 0;
     // Writes at the cursor keeping the cell's attribute and moves right; CR goes to column 0.
@@ -34,16 +34,30 @@ public:
     virtual void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) = 0;
     // Writes text up to, not including, the first '$' by teletype; LF moves one row down.
     virtual void printString(const char* text) = 0;
+
+protected:
+    ~Screen() = default;
+};
+
+class KeyPort {
+public:
+    // Blocks until a key; a terminal port first shows the screen.
     virtual Key waitKey() = 0;
 
-    // File handles are non-negative; -1 means the operation failed.
+protected:
+    ~KeyPort() = default;
+};
+
+// File handles are non-negative; -1 means the operation failed.
+class FileService {
+public:
     virtual int16_t createFile(const char* name) = 0;
     virtual int16_t openFile(const char* name) = 0;
     virtual void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) = 0;
     virtual void closeFile(int16_t handle) = 0;
 
 protected:
-    ~Console() = default;
+    ~FileService() = default;
 };
 
 }  // namespace selfdoc

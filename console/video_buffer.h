@@ -15,15 +15,16 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-class VideoBuffer {
+// The screen of every face that keeps its cells in memory and of the tests.
+class VideoBuffer : public Screen {
 public:
-    void setCursor(uint8_t row, uint8_t column);
-    Position cursor() const { return cursor_; }
-    void writeCell(uint8_t character, uint8_t attribute, uint16_t count);
-    void teletype(uint8_t character);
-    void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight);
-    void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight);
-    void printString(const char* text);
+    void setCursor(uint8_t row, uint8_t column) override;
+    Position cursor() const override { return cursor_; }
+    void writeCell(uint8_t character, uint8_t attribute, uint16_t count) override;
+    void teletype(uint8_t character) override;
+    void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
+    void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
+    void printString(const char* text) override;
 
     const Cell& at(uint8_t row, uint8_t column) const { return cells_[row][column]; }
 

@@ -19,6 +19,14 @@ ImageProblem checkLine(const DocumentImage& image, uint32_t start, uint32_t end)
 
 }  // namespace
 
+std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p) {
+    uint16_t address = image.lineStart(i);
+    for (int32_t k = 0; k < p; ++k, ++address)
+        if (image.byteAt(address) == CR) return std::nullopt;
+    if (image.byteAt(address) == CR) return std::nullopt;
+    return address;
+}
+
 ImageProblem validateImage(const DocumentImage& image) {
     if (image.byteAt(versionAddress) != imageFormatVersion) return ImageProblem::noDocument;
     const int16_t lineCount = image.lineCount();

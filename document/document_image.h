@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "document/image_format.h"
 
@@ -32,6 +33,10 @@ public:
 private:
     const uint8_t* space_;
 };
+
+// Address of byte p of line i, the bytes before it skipped unread (markup included), or
+// nothing when p is at or beyond the line's CR. p is wide so that an offset + 1 never wraps.
+std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p);
 
 enum class ImageProblem : uint8_t {
     none,

@@ -1,25 +1,23 @@
-// Turns document lines into screen cells, interpreting the colour and marker markup.
+// Turns document lines into screen cells, reading their colour and marker markup.
 #pragma once
 
 #include <cstdint>
 
-#include "viewer/viewer_state.h"
+#include "console/console.h"
+#include "document/document_image.h"
 
 namespace selfdoc {
 
-inline constexpr uint8_t tilde = 0x7E;
-inline constexpr uint8_t hashSign = 0x23;
+// What a line is drawn with: the row it goes to, and the colour the next cell takes, which
+// the colour codes read on the way change.
+struct LineRenderer {
+    const DocumentImage& image;
+    Screen& screen;
+    uint8_t attribute;
+    uint8_t row;
+};
 
-bool isHexDigit(uint8_t b);
-uint8_t hexValue(uint8_t b);
-
-// Sets currentAttribute from the digit pair at q; false (nothing consumed) unless both are digits.
-bool parseColourPair(Viewer& viewer, uint16_t q);
-// Draws the line whose bytes begin at address p on row drawRow, at most 80 cells.
-void drawLine(Viewer& viewer, uint16_t p);
-// Draws text line i on row, with the horizontal offset applied.
-void drawTextRow(Viewer& viewer, int16_t i, uint8_t row);
-// Draws lines topLine ... topLine + 22 on rows 1-23.
-void drawPage(Viewer& viewer);
+// Draws the line whose bytes begin at address p on the renderer's row, at most 80 cells.
+void drawLine(LineRenderer& renderer, uint16_t p);
 
 }  // namespace selfdoc

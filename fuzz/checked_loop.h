@@ -1,4 +1,4 @@
-// The command loop on an in-memory console, with the view's invariants checked at every key wait.
+// The command loop on an in-memory screen, with the view's invariants checked at every key wait.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/buffer_console.h"
+#include "tests/support/no_files.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "document/line_renderer.h"
@@ -60,26 +60,25 @@ struct EscapeKeys final : KeyPort {
 inline VideoBuffer freshRedraw(const DocumentImage& image, const ViewerState& state, uint8_t attribute,
                                uint8_t& attributeAfter) {
     EscapeKeys keys;
-    NoFiles files;
+    test::NoFiles files;
     VideoBuffer video;
-    BufferConsole console(video, keys, files);
-    Viewer fresh(image, console);
+    Viewer fresh(image, video, keys, files);
     fresh.state = state;
     fresh.state.currentAttribute = attribute;
-    drawFrame(fresh);
-    drawPage(fresh);
-    drawStatus(fresh);
+    redraw(fresh);
     attributeAfter = fresh.state.currentAttribute;
     return video;
 }
 
 // Files by a fixed rule (create fails for names whose first byte is odd, open needs two
 // characters, an empty name fails both), keeping every byte written to compare with the text.
-class RecordingFiles {
+class RecordingFiles final : public FileService {
 public:
-    int16_t create(const char* name) { return admit(name, nameLength(name) > 0 && (uint8_t(name[0]) & 1) == 0); }
-    int16_t open(const char* name) { return admit(name, nameLength(name) >= 2); }
-    void write(int16_t handle, const uint8_t* bytes, uint16_t count) {
+    int16_t createFile(const char* name) override {
+        return admit(name, nameLength(name) > 0 && (uint8_t(name[0]) & 1) == 0);
+    }
+    int16_t openFile(const char* name) override { return admit(name, nameLength(name) >= 2); }
+    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override {
         const auto file = files_.find(handle);
         if (file == files_.end() || file->second.closed) {
             fault("a write to handle " + std::to_string(handle) + ", which is not open");
@@ -87,7 +86,7 @@ public:
         }
         file->second.bytes.append(reinterpret_cast<const char*>(bytes), count);
     }
-    void close(int16_t handle) {
+    void closeFile(int16_t handle) override {
         const auto file = files_.find(handle);
         if (file == files_.end() || file->second.closed)
             fault("a close of handle " + std::to_string(handle) + ", which is not open");
@@ -139,42 +138,38 @@ private:
 // Thrown when the viewer keeps waiting for keys after the script and its Esc keys are spent.
 struct LoopNeverEnds {};
 
-// A console over a video buffer whose key wait checks the viewer's state and screen before it
-// hands out the next key of the script; after the script it answers Esc.
-class CheckedConsole final : public Console {
+// A video buffer that counts the clears of the text area, which is how every full redraw begins.
+class CountingScreen final : public VideoBuffer {
 public:
-    explicit CheckedConsole(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override {
+        if (lines == 0 && topLeft.row == firstTextRow && topLeft.column == 0 && bottomRight.row == lastTextRow &&
+            bottomRight.column == screenColumns - 1) {
+            ++clears;
+            clearAttribute = attribute;
+        }
+        VideoBuffer::scrollUp(lines, attribute, topLeft, bottomRight);
+    }
+
+    int clears = 0;
+    uint8_t clearAttribute = 0;
+};
+
+// Keys whose wait checks the viewer's state and screen before it hands out the next key of
+// the script; after the script it answers Esc.
+class CheckedKeys final : public KeyPort {
+public:
+    explicit CheckedKeys(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
     void watch(const Viewer& viewer) { viewer_ = &viewer; }
     const Finding& finding() const { return finding_; }
-    const VideoBuffer& video() const { return video_; }
-    const RecordingFiles& files() const { return files_; }
+    CountingScreen& video() { return video_; }
+    RecordingFiles& files() { return files_; }
     const VideoBuffer& lastWaitScreen() const { return lastWait_; }
-
-    void setCursor(uint8_t row, uint8_t column) override { video_.setCursor(row, column); }
-    Position getCursor() const override { return video_.cursor(); }
-    void writeCell(uint8_t character, uint8_t attribute, uint16_t count) override {
-        video_.writeCell(character, attribute, count);
-    }
-    void teletype(uint8_t character) override { video_.teletype(character); }
-    void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override {
-        // A clear of the text area is how every full redraw begins.
-        if (lines == 0 && topLeft.row == firstTextRow && topLeft.column == 0 && bottomRight.row == lastTextRow &&
-            bottomRight.column == screenColumns - 1) {
-            ++clears_;
-            clearAttribute_ = attribute;
-        }
-        video_.scrollUp(lines, attribute, topLeft, bottomRight);
-    }
-    void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override {
-        video_.scrollDown(lines, attribute, topLeft, bottomRight);
-    }
-    void printString(const char* text) override { video_.printString(text); }
 
     Key waitKey() override {
         lastWait_ = video_;
         if (!finding_) finding_ = checkWait();
-        clears_ = 0;
+        video_.clears = 0;
         if (!finding_ && next_ < keys_.size()) {
             const Key key = keys_[next_++];
             follow(key);
@@ -185,13 +180,6 @@ public:
         follow(escape);
         return escape;
     }
-
-    int16_t createFile(const char* name) override { return files_.create(name); }
-    int16_t openFile(const char* name) override { return files_.open(name); }
-    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override {
-        files_.write(handle, bytes, count);
-    }
-    void closeFile(int16_t handle) override { files_.close(handle); }
 
 private:
     // Which wait the viewer is in, followed from the keys handed out: a command key, or a field.
@@ -310,7 +298,7 @@ private:
                                state.columnOffset == checked_.columnOffset &&
                                state.currentAttribute == checked_.currentAttribute;
         checked_ = {video_.revision(), state.topLine, state.columnOffset, state.currentAttribute};
-        if (unchanged && clears_ == 0) return std::nullopt;
+        if (unchanged && video_.clears == 0) return std::nullopt;
         StatusRow status = statusRowFor(0, 0);  // the template; its digits are put in here
         const uint16_t row = uint16_t(state.topLine + 1), column = uint16_t(state.columnOffset + 1);
         for (int k = 0, place = 1000; k < 4; ++k, place /= 10) status[size_t(67 + k)] = uint8_t('0' + row / place % 10);
@@ -321,10 +309,10 @@ private:
                 return "status row column " + std::to_string(k) + " shows " + cellText(cell) + " for topLine " +
                        std::to_string(state.topLine) + ", columnOffset " + std::to_string(state.columnOffset);
         }
-        const bool redrawn = clears_ > 0;
+        const bool redrawn = video_.clears > 0;
         uint8_t after = 0;
         const VideoBuffer fresh =
-            freshRedraw(viewer_->image, state, redrawn ? clearAttribute_ : state.currentAttribute, after);
+            freshRedraw(viewer_->image, state, redrawn ? video_.clearAttribute : state.currentAttribute, after);
         if (redrawn) {
             if (Finding f = firstDifference(video_, fresh, 0, screenRows - 1, true, "a fresh redraw")) return f;
             if (after != state.currentAttribute)
@@ -359,7 +347,7 @@ private:
         return firstDifference(video_, lastCommandWait_, 0, lastTextRow, true, "the view before the prompt");
     }
 
-    VideoBuffer video_;
+    CountingScreen video_;
     std::vector<Key> keys_;
     size_t next_ = 0;
     int escapes_ = 0;
@@ -367,8 +355,6 @@ private:
     Mode mode_ = Mode::command;
     uint8_t command_ = 0;  // the scan code handed out at the last command key wait
     int16_t topBefore_ = 0, offsetBefore_ = 0;
-    int clears_ = 0;
-    uint8_t clearAttribute_ = 0;
     struct Checked {
         uint32_t revision;
         int16_t topLine, columnOffset;
@@ -382,18 +368,18 @@ private:
 
 // Runs the command loop over keys (then Esc) with every check; the first fault found, if any.
 inline Finding runCheckedLoop(const DocumentImage& image, std::vector<Key> keys) {
-    CheckedConsole console(std::move(keys));
-    Viewer viewer(image, console);
-    console.watch(viewer);
+    CheckedKeys checked(std::move(keys));
+    Viewer viewer(image, checked.video(), checked, checked.files());
+    checked.watch(viewer);
     try {
         runCommandLoop(viewer);
     } catch (const LoopNeverEnds&) {
-        return console.finding() ? console.finding() : "the viewer keeps waiting for keys after Esc";
+        return checked.finding() ? checked.finding() : "the viewer keeps waiting for keys after Esc";
     }
-    if (console.finding()) return console.finding();
+    if (checked.finding()) return checked.finding();
     // Esc leaves the document on the screen, row 24 blank in 07h and the cursor on row 23.
-    const VideoBuffer& screen = console.video();
-    if (Finding f = firstDifference(screen, console.lastWaitScreen(), 0, lastTextRow, true, "the view before Esc"))
+    const VideoBuffer& screen = checked.video();
+    if (Finding f = firstDifference(screen, checked.lastWaitScreen(), 0, lastTextRow, true, "the view before Esc"))
         return f;
     for (uint8_t k = 0; k < screenColumns; ++k)
         if (screen.at(statusRow, k) != Cell{' ', 0x07})
@@ -402,7 +388,7 @@ inline Finding runCheckedLoop(const DocumentImage& image, std::vector<Key> keys)
         return "after Esc the cursor is at row " + std::to_string(screen.cursor().row) + " column " +
                std::to_string(screen.cursor().column);
     const std::string_view text(reinterpret_cast<const char*>(image.text()), image.textLength());
-    return console.files().check(text);
+    return checked.files().check(text);
 }
 
 }  // namespace selfdoc::fuzz

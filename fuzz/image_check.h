@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/buffer_console.h"
+#include "tests/support/no_files.h"
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "document/line_renderer.h"
@@ -55,10 +55,9 @@ inline Finding checkTableAgreesWithText(const DocumentImage& image) {
 // against the page model; the colour runs on from page to page as it does in the viewer.
 inline Finding checkEveryPage(const DocumentImage& image) {
     EscapeKeys keys;
-    NoFiles files;
+    test::NoFiles files;
     VideoBuffer video;
-    BufferConsole console(video, keys, files);
-    Viewer viewer(image, console);
+    Viewer viewer(image, video, keys, files);
     constexpr std::array<int16_t, 8> offsets{0, 1, 2, 3, 20, 79, 80, 1020};
     const int lines = image.lineCount();
     const int stride = lines > 400 ? lines / 400 : 1;

@@ -61,7 +61,7 @@ public:
         : findings_(findings), index_(index), line_(line) {}
 
     void run() {
-        const std::vector<MarkupItem> items = readAsDrawn(line_);
+        const std::vector<LineMarkup> items = readAsDrawn(line_);
         checkTildes(items);
         checkColours(items);
         checkWidth(items);
@@ -75,15 +75,15 @@ private:
 
     uint8_t byteAt(size_t at) const { return at < line_.size() ? uint8_t(line_[at]) : lineEndByte; }
 
-    void checkTildes(const std::vector<MarkupItem>& items) {
-        for (const MarkupItem& item : items) {
-            if (item.kind == MarkupKind::loneTilde) {
+    void checkTildes(const std::vector<LineMarkup>& items) {
+        for (const LineMarkup& item : items) {
+            if (item.kind == Markup::loneTilde) {
                 const uint8_t next = byteAt(item.at + 1);
                 add(item.at, Severity::warning,
                     std::string(next == lineEndByte ? "a tilde at the end of the line"
                                                     : "a tilde before " + quoteByte(next)) +
                         " is shown as itself; write ~~ for a tilde that shows wherever it stands");
-            } else if (item.kind == MarkupKind::vanishedTilde) {
+            } else if (item.kind == Markup::vanishedTilde) {
                 const uint8_t after = byteAt(item.at + 2);
                 add(item.at, Severity::warning,
                     "this tilde shows nothing: one hex digit, " + quoteByte(byteAt(item.at + 1)) + ", follows it, then " +
@@ -95,13 +95,13 @@ private:
 
     // A colour code colours the cells drawn after it; one followed by none on its line,
     // or by another code first, does not do what it looks like.
-    void checkColours(const std::vector<MarkupItem>& items) {
+    void checkColours(const std::vector<LineMarkup>& items) {
         const size_t cut = drawnEnd(line_, 0);
-        const MarkupItem* pending = nullptr;
+        const LineMarkup* pending = nullptr;
         bool reportedCut = false;
-        for (const MarkupItem& item : items) {
+        for (const LineMarkup& item : items) {
             if (item.takesCell()) pending = nullptr;
-            if (item.kind != MarkupKind::colour) continue;
+            if (item.kind != Markup::colour) continue;
             const std::string code(line_.substr(item.at, 3));
             if (item.at >= cut) {
                 if (!reportedCut)
@@ -124,12 +124,12 @@ private:
                     "which line is drawn next (the view may start below this line)");
     }
 
-    bool isStartingColour(const MarkupItem& item) const { return index_ == 0 && item.at == 0; }
+    bool isStartingColour(const LineMarkup& item) const { return index_ == 0 && item.at == 0; }
 
-    void checkWidth(const std::vector<MarkupItem>& items) {
+    void checkWidth(const std::vector<LineMarkup>& items) {
         size_t cells = 0;
         size_t firstCut = 0;
-        for (const MarkupItem& item : items) {
+        for (const LineMarkup& item : items) {
             if (!item.takesCell()) continue;
             if (++cells == screenWidth + 1) firstCut = item.at;
         }
@@ -139,7 +139,7 @@ private:
                     " cells wide: the screen shows 80 and the rest only when scrolled right");
         if (line_.size() <= largestScrollOffset) return;
         const size_t reach = drawnEnd(line_, largestScrollOffset);
-        for (const MarkupItem& item : items) {
+        for (const LineMarkup& item : items) {
             if (!item.takesCell() || item.at < reach) continue;
             add(item.at, Severity::warning,
                 "the view scrolls at most 1020 bytes right: the line is never shown from here on "
@@ -148,11 +148,11 @@ private:
         }
     }
 
-    void checkNuls(const std::vector<MarkupItem>& items) {
+    void checkNuls(const std::vector<LineMarkup>& items) {
         size_t count = 0;
         size_t first = 0;
-        for (const MarkupItem& item : items) {
-            if (item.kind != MarkupKind::cell || item.value != 0) continue;
+        for (const LineMarkup& item : items) {
+            if (item.kind != Markup::cell || item.value != 0) continue;
             if (count++ == 0) first = item.at;
         }
         if (count > 0)
@@ -250,8 +250,8 @@ std::string sizeSummary(std::string_view text) {
 
 void checkStartingColour(std::string_view text, std::vector<Finding>& findings) {
     const std::string_view first = text.substr(0, text.find("\r\n"));
-    const std::vector<MarkupItem> items = readAsDrawn(first.substr(0, 3));
-    if (!items.empty() && items.front().kind == MarkupKind::colour)
+    const std::vector<LineMarkup> items = readAsDrawn(first.substr(0, 3));
+    if (!items.empty() && items.front().kind == Markup::colour)
         findings.push_back({{1, 1}, Severity::note,
                             "the document's starting colour is " + describeColour(items.front().value) +
                                 " (set at start-up and by Home)"});

@@ -35,8 +35,8 @@ std::vector<MarkerEntry> listMarkers(std::string_view text) {
         const std::string_view line = lines[i].content;
         if (!hasTilde(line)) continue;
         std::array<std::optional<std::vector<size_t>>, 10> stopsOf;  // by digit, found once a line
-        for (const MarkupItem& item : readAsDrawn(line)) {
-            if (item.kind != MarkupKind::marker) continue;
+        for (const LineMarkup& item : readAsDrawn(line)) {
+            if (item.kind != Markup::marker) continue;
             MarkerEntry entry{placeOf(i, item.at), item.value, MarkerReach::byKey};
             if (item.at + 2 >= line.size()) {
                 entry.reach = MarkerReach::lineEnd;
@@ -66,11 +66,11 @@ std::vector<FalseStop> listFalseStops(std::string_view text) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i].content;
         if (!hasTilde(line)) continue;
-        const std::vector<MarkupItem> items = readAsDrawn(line);
+        const std::vector<LineMarkup> items = readAsDrawn(line);
         for (uint8_t c = '0'; c <= '9'; ++c) {
             std::vector<size_t> hidden;  // in line order
-            for (const MarkupItem& item : items)
-                if (item.kind == MarkupKind::marker && item.value == c) hidden.push_back(item.at);
+            for (const LineMarkup& item : items)
+                if (item.kind == Markup::marker && item.value == c) hidden.push_back(item.at);
             for (const size_t stop : markerStops(line, searchStart(i), c)) {
                 if (stop > largestViewOffset) break;
                 if (!std::binary_search(hidden.begin(), hidden.end(), stop))

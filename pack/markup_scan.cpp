@@ -2,32 +2,21 @@
 // function keys' marker search stops.
 #include "pack/markup_scan.h"
 
-#include "document/line_renderer.h"
-
 namespace selfdoc {
 
 namespace {
 
 constexpr uint8_t cellsPerRow = 80;
 
-uint8_t byteOf(std::string_view line, size_t at) { return at < line.size() ? uint8_t(line[at]) : lineEndByte; }
+// The line as the reader sees it: its content, then the line end.
+auto bytesOf(std::string_view line) {
+    return [line](size_t at) { return at < line.size() ? uint8_t(line[at]) : lineEndByte; };
+}
 
-// The item that starts at `at` (at < line.size()), as drawLine reads it.
-MarkupItem readItem(std::string_view line, size_t at) {
-    const uint8_t b = uint8_t(line[at]);
-    if (b != tilde) return {MarkupKind::cell, at, 1, b};
-    const uint8_t n = byteOf(line, at + 1);
-    if (n == tilde) return {MarkupKind::escapedTilde, at, 2, tilde};
-    if (n == hashSign) {
-        const uint8_t c = byteOf(line, at + 2);
-        return {MarkupKind::marker, at, at + 2 < line.size() ? 3u : 2u, c};
-    }
-    if (isHexDigit(n)) {
-        const uint8_t low = byteOf(line, at + 2);
-        if (isHexDigit(low)) return {MarkupKind::colour, at, 3, uint8_t(hexValue(n) << 4 | hexValue(low))};
-        return {MarkupKind::vanishedTilde, at, 1, tilde};
-    }
-    return {MarkupKind::loneTilde, at, 1, tilde};
+// The item that starts at `at` (at < line.size()), as the line renderer reads it.
+LineMarkup readItem(std::string_view line, size_t at) {
+    const MarkupItem item = readMarkup(bytesOf(line), at);
+    return {item.kind, at, item.length, item.value};
 }
 
 }  // namespace
@@ -43,8 +32,8 @@ std::vector<TextLine> textLines(std::string_view text) {
     return lines;
 }
 
-std::vector<MarkupItem> readAsDrawn(std::string_view line) {
-    std::vector<MarkupItem> items;
+std::vector<LineMarkup> readAsDrawn(std::string_view line) {
+    std::vector<LineMarkup> items;
     for (size_t at = 0; at < line.size();) {
         items.push_back(readItem(line, at));
         at += items.back().length;
@@ -55,7 +44,7 @@ std::vector<MarkupItem> readAsDrawn(std::string_view line) {
 size_t drawnEnd(std::string_view line, size_t from) {
     size_t at = from;
     for (uint8_t cells = 0; at < line.size() && cells < cellsPerRow;) {
-        const MarkupItem item = readItem(line, at);
+        const LineMarkup item = readItem(line, at);
         at += item.length;
         if (item.takesCell()) ++cells;
     }
@@ -63,23 +52,7 @@ size_t drawnEnd(std::string_view line, size_t from) {
 }
 
 std::optional<size_t> findMarkerInLine(std::string_view line, size_t from, uint8_t c) {
-    size_t at = from;
-    for (;;) {
-        // Step 1: look for a tilde (a byte examined again comes back here as well).
-        if (at >= line.size()) return std::nullopt;
-        if (uint8_t(line[at]) != tilde) {
-            ++at;
-            continue;
-        }
-        if (at + 1 >= line.size()) return std::nullopt;
-        if (uint8_t(line[at + 1]) != hashSign) {
-            at += 2;  // an escaped tilde, or a tilde and a byte that begin no marker
-            continue;
-        }
-        if (at + 2 >= line.size()) return std::nullopt;
-        if (uint8_t(line[at + 2]) == c) return at;
-        at += 2;  // k is examined as if just read in step 1
-    }
+    return findMarker([line](size_t at) { return readMarkup(bytesOf(line), at); }, from, c);
 }
 
 std::vector<size_t> markerStops(std::string_view line, size_t from, uint8_t c) {

@@ -8,25 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "document/markup.h"
+
 namespace selfdoc {
 
-enum class MarkupKind : uint8_t {
-    cell,           // an ordinary byte, one cell
-    escapedTilde,   // ~~: one tilde cell
-    loneTilde,      // a tilde that nothing special follows: shown as itself
-    vanishedTilde,  // a tilde before one hex digit and a non-digit: shows nothing
-    colour,         // ~hh: sets the attribute
-    marker,         // ~#c: shows nothing; c may be the CR that ends the line
-};
-
-struct MarkupItem {
-    MarkupKind kind;
+// A markup item of a line, with its place in the line.
+struct LineMarkup {
+    Markup kind;
     size_t at;      // the item's first byte within the line
-    size_t length;  // bytes it takes (a marker whose byte is the CR: 2)
+    size_t length;  // bytes it takes (a marker whose byte is the line end: 2)
     uint8_t value;  // the byte shown, the attribute, or the marker byte
-    bool takesCell() const {
-        return kind == MarkupKind::cell || kind == MarkupKind::escapedTilde || kind == MarkupKind::loneTilde;
-    }
+    bool takesCell() const { return MarkupItem{kind, 0, value}.takesCell(); }
 };
 
 inline constexpr uint8_t lineEndByte = 0x0D;
@@ -40,7 +32,7 @@ std::vector<TextLine> textLines(std::string_view text);
 
 // line is a line's content, without its CR LF. Reads it as the renderer does from the
 // line's first byte, past the 80th cell too.
-std::vector<MarkupItem> readAsDrawn(std::string_view line);
+std::vector<LineMarkup> readAsDrawn(std::string_view line);
 
 // The byte just past the last one the renderer reads when drawing line from byte `from`
 // (it stops after 80 cells or at the line's end).

@@ -3,72 +3,66 @@
 
 #include <array>
 
+#include "document/markup.h"
 #include "viewer/commands/bookmarks.h"
 #include "viewer/commands/goto_line.h"
-#include "viewer/commands/text_search.h"
-#include "viewer/commands/write_document.h"
-#include "document/line_renderer.h"
 #include "viewer/commands/movement.h"
 #include "viewer/commands/quit.h"
+#include "viewer/commands/text_search.h"
+#include "viewer/commands/write_document.h"
 #include "viewer/screen_frame.h"
 
 namespace selfdoc {
 
 namespace {
 
-using Handler = ReEntry (*)(Viewer&);
-
+// The keys with scan codes first ... last name the handler.
 struct Command {
-    uint8_t scan;
+    uint8_t first;
+    uint8_t last;
     Handler handler;
 };
 
 // Searched in this order; the first match names the handler.
-constexpr std::array<Command, 13> commandKeyTable{{
-    {0x4B, moveLeft},
-    {0x4D, moveRight},
-    {0x47, moveHome},
-    {0x4F, moveEnd},
-    {0x01, quit},
-    {0x49, pageUp},
-    {0x51, pageDown},
-    {0x50, lineDown},
-    {0x48, lineUp},
-    {0x14, writeDocument},
-    {0x21, find},
-    {0x2E, findAgain},
-    {0x31, goToLine},
+constexpr std::array<Command, 14> commandKeyTable{{
+    {0x4B, 0x4B, moveLeft},
+    {0x4D, 0x4D, moveRight},
+    {0x47, 0x47, moveHome},
+    {0x4F, 0x4F, moveEnd},
+    {0x01, 0x01, quit},
+    {0x49, 0x49, pageUp},
+    {0x51, 0x51, pageDown},
+    {0x50, 0x50, lineDown},
+    {0x48, 0x48, lineUp},
+    {0x14, 0x14, writeDocument},
+    {0x21, 0x21, find},
+    {0x2E, 0x2E, findAgain},
+    {0x31, 0x31, goToLine},
+    {0x3B, 0x44, jumpToBookmarkOfKey},  // F1-F10
 }};
-
-constexpr uint8_t scanF1 = 0x3B;
-constexpr uint8_t scanF10 = 0x44;
 
 }  // namespace
 
-int commandIndexFor(uint8_t scan) {
-    for (size_t i = 0; i < commandKeyTable.size(); ++i)
-        if (commandKeyTable[i].scan == scan) return int(i);
-    return -1;
+Handler handlerFor(uint8_t scan) {
+    for (const Command& command : commandKeyTable)
+        if (scan >= command.first && scan <= command.last) return command.handler;
+    return nullptr;
 }
 
-CommandKey readCommandKey(Viewer& viewer) {
+Handler readCommandKey(Viewer& viewer) {
     for (;;) {
-        const uint8_t scan = viewer.console.waitKey().scan;
-        const int index = commandIndexFor(scan);
-        if (index >= 0) return {uint8_t(index), 0};
-        if (scan >= scanF1 && scan <= scanF10)
-            return {bookmarkHandler, scan == scanF10 ? uint8_t('0') : uint8_t(scan - 0x0A)};
+        const uint8_t scan = viewer.keys.waitKey().scan;
+        if (const Handler handler = handlerFor(scan)) {
+            viewer.commandScan = scan;
+            return handler;
+        }
     }
 }
 
 void applyStartingColour(Viewer& viewer) {
-    if (viewer.image.textLength() > 0 && viewer.image.byteAt(textAddress) == tilde)
-        parseColourPair(viewer, textAddress + 1);
-}
-
-ReEntry runHandler(Viewer& viewer, CommandKey key) {
-    if (key.index == bookmarkHandler) return jumpToBookmark(viewer, key.marker);
-    return commandKeyTable[key.index].handler(viewer);
+    if (viewer.image.textLength() == 0) return;
+    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
+    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
 }
 
 void runCommandLoop(Viewer& viewer) {
@@ -91,7 +85,7 @@ void runCommandLoop(Viewer& viewer) {
         case ReEntry::quit:
             return;
         }
-        next = runHandler(viewer, readCommandKey(viewer));
+        next = readCommandKey(viewer)(viewer);
     }
 }
 

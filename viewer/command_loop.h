@@ -7,20 +7,15 @@
 
 namespace selfdoc {
 
-inline constexpr uint8_t bookmarkHandler = 13;
+using Handler = ReEntry (*)(Viewer&);
 
-struct CommandKey {
-    uint8_t index;   // position in the command key table, or bookmarkHandler
-    uint8_t marker;  // for bookmarkHandler: the marker character '1'-'9' or '0'
-};
-
-// Index of scan code in the command key table, or -1.
-int commandIndexFor(uint8_t scan);
-// Waits until a key that names a command; other keys are dropped without a redraw.
-CommandKey readCommandKey(Viewer& viewer);
+// The handler the key with this scan code names, or nullptr.
+Handler handlerFor(uint8_t scan);
+// Waits until a key that names a command and keeps its scan code in the viewer; other keys
+// are dropped without a redraw.
+Handler readCommandKey(Viewer& viewer);
 // Sets the document's starting colour when the text begins with a colour code.
 void applyStartingColour(Viewer& viewer);
-ReEntry runHandler(Viewer& viewer, CommandKey key);
 // Runs until Esc; the screen keeps the document.
 void runCommandLoop(Viewer& viewer);
 

@@ -17,16 +17,16 @@ constexpr int8_t lastControlCode = 0x1B;
 // One entry in progress: the field, its first cell on the screen, and the editing place.
 // The cursor always stands at the start column plus the place (0 ... capacity).
 struct Editing {
-    Console& console;
+    Screen& screen;
     InputField& field;
     Position start;
     uint8_t place = 0;
 
-    void placeCursor() { console.setCursor(start.row, uint8_t(start.column + place)); }
+    void placeCursor() { screen.setCursor(start.row, uint8_t(start.column + place)); }
 
     void redraw() {
-        console.setCursor(start.row, start.column);
-        drawField(console, field);
+        screen.setCursor(start.row, start.column);
+        drawField(screen, field);
         placeCursor();
     }
 };
@@ -79,18 +79,18 @@ void typeCharacter(Editing& editing, uint8_t character, uint8_t insertMode) {
         editing.redraw();
     }
     text[editing.place] = character;
-    editing.console.writeCell(character, fieldAttribute, 1);
+    editing.screen.writeCell(character, fieldAttribute, 1);
     ++editing.place;
     editing.placeCursor();
 }
 
 }  // namespace
 
-uint8_t editField(Console& console, InputField& field, uint8_t& insertMode) {
-    Editing editing{console, field, console.getCursor()};
+uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& insertMode) {
+    Editing editing{screen, field, screen.cursor()};
     editing.redraw();
     for (;;) {
-        const Key key = console.waitKey();
+        const Key key = keys.waitKey();
         if (key.character == escapeCharacter) {
             clearField(field);
             return escapeCharacter;
@@ -115,14 +115,14 @@ uint8_t editField(Console& console, InputField& field, uint8_t& insertMode) {
     }
 }
 
-void drawField(Console& console, const InputField& field) {
-    const Position start = console.getCursor();
-    console.writeCell(' ', fieldAttribute, field.capacity);
+void drawField(Screen& screen, const InputField& field) {
+    const Position start = screen.cursor();
+    screen.writeCell(' ', fieldAttribute, field.capacity);
     for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) {
-        console.setCursor(start.row, uint8_t(start.column + k));
-        console.writeCell(field.text[k], fieldAttribute, 1);
+        screen.setCursor(start.row, uint8_t(start.column + k));
+        screen.writeCell(field.text[k], fieldAttribute, 1);
     }
-    console.setCursor(start.row, start.column);
+    screen.setCursor(start.row, start.column);
 }
 
 void clearField(InputField& field) {
@@ -135,8 +135,8 @@ uint8_t fieldLength(const InputField& field) {
     return n;
 }
 
-void writePrompt(Console& console, const Prompt& prompt) {
-    for (size_t k = 0; k < prompt.size() && prompt[k] != 0; ++k) console.teletype(prompt[k]);
+void writePrompt(Screen& screen, const Prompt& prompt) {
+    for (size_t k = 0; k < prompt.size() && prompt[k] != 0; ++k) screen.teletype(prompt[k]);
 }
 
 }  // namespace selfdoc

@@ -1,5 +1,7 @@
-// The fixed frame of the screen: title row, text area clear, status row.
+// The viewer's screen: the title row, the page of text in rows 1-23, the status row.
 #include "viewer/screen_frame.h"
+
+#include "document/line_renderer.h"
 
 namespace selfdoc {
 
@@ -41,20 +43,41 @@ StatusRow statusRowFor(int16_t topLine, int16_t columnOffset) {
 }
 
 void drawFrame(Viewer& viewer) {
-    Console& console = viewer.console;
-    console.scrollUp(0, viewer.state.currentAttribute, {firstTextRow, 0}, {lastTextRow, screenColumns - 1});
+    Screen& screen = viewer.screen;
+    screen.scrollUp(0, viewer.state.currentAttribute, {firstTextRow, 0}, {lastTextRow, screenColumns - 1});
     for (uint8_t k = 0; k < screenColumns; ++k) {
-        console.setCursor(0, k);
-        console.writeCell(viewer.image.titleByte(k), titleAttribute, 1);
+        screen.setCursor(0, k);
+        screen.writeCell(viewer.image.titleByte(k), titleAttribute, 1);
     }
 }
 
 void drawStatus(Viewer& viewer) {
     const StatusRow row = statusRowFor(viewer.state.topLine, viewer.state.columnOffset);
     for (uint8_t k = 0; k < screenColumns; ++k) {
-        viewer.console.setCursor(statusRow, k);
-        viewer.console.writeCell(row[k], titleAttribute, 1);
+        viewer.screen.setCursor(statusRow, k);
+        viewer.screen.writeCell(row[k], titleAttribute, 1);
     }
+}
+
+void drawTextRow(Viewer& viewer, int16_t i, uint8_t row) {
+    // A line no longer than the offset stays blank.
+    const std::optional<uint16_t> from = lineByteAddress(viewer.image, i, viewer.state.columnOffset);
+    if (!from) return;
+    LineRenderer renderer{viewer.image, viewer.screen, viewer.state.currentAttribute, row};
+    drawLine(renderer, *from);
+    viewer.state.currentAttribute = renderer.attribute;
+}
+
+void drawPage(Viewer& viewer) {
+    const int lastShown = viewer.image.lineCount() - 2;
+    int i = viewer.state.topLine;
+    for (uint8_t row = firstTextRow; row <= lastTextRow && i <= lastShown; ++row, ++i) drawTextRow(viewer, int16_t(i), row);
+}
+
+void redraw(Viewer& viewer) {
+    drawFrame(viewer);
+    drawPage(viewer);
+    drawStatus(viewer);
 }
 
 }  // namespace selfdoc

@@ -1,4 +1,4 @@
-// The fixed frame of the screen: title row, text area clear, status row.
+// The viewer's screen: the title row, the page of text in rows 1-23, the status row.
 #pragma once
 
 #include <array>
@@ -17,5 +17,11 @@ StatusRow statusRowFor(int16_t topLine, int16_t columnOffset);
 void drawFrame(Viewer& viewer);
 // Writes the status row; leaves the cursor at row 24, column 79.
 void drawStatus(Viewer& viewer);
+// Draws text line i on row, with the view's horizontal offset applied.
+void drawTextRow(Viewer& viewer, int16_t i, uint8_t row);
+// Draws lines topLine ... topLine + 22 on rows 1-23.
+void drawPage(Viewer& viewer);
+// The whole screen anew: frame, page and status.
+void redraw(Viewer& viewer);
 
 }  // namespace selfdoc

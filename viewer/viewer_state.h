@@ -1,18 +1,17 @@
-// Everything the viewer holds for the run: the view, the entry fields, and where it draws.
+// Everything the viewer holds for the run: the view, the entry fields, and the services it uses.
 #pragma once
 
 #include <cstdint>
 
-#include "viewer/input_field.h"
 #include "console/console.h"
 #include "document/document_image.h"
+#include "viewer/input_field.h"
 
 namespace selfdoc {
 
 struct ViewerState {
     int16_t topLine = 0;        // document line shown on row 1
     int16_t columnOffset = 0;   // bytes skipped at the start of every shown line
-    uint16_t drawRow = 0;       // row the line renderer writes to
     uint8_t currentAttribute = 0x07;
 };
 
@@ -21,11 +20,13 @@ enum class ReEntry : uint8_t { home, redraw, status, key, quit };
 
 // The one instance the command loop owns; handlers take it, change it and return a ReEntry.
 struct Viewer {
-    Viewer(const DocumentImage& documentImage, Console& viewerConsole)
-        : image(documentImage), console(viewerConsole) {}
+    Viewer(const DocumentImage& documentImage, Screen& viewerScreen, KeyPort& viewerKeys, FileService& viewerFiles)
+        : image(documentImage), screen(viewerScreen), keys(viewerKeys), files(viewerFiles) {}
 
     const DocumentImage& image;
-    Console& console;
+    Screen& screen;
+    KeyPort& keys;
+    FileService& files;
     ViewerState state;
 
     InputField lineNumberField{4};
@@ -33,6 +34,7 @@ struct Viewer {
     InputField fileNameField{64};
     uint8_t insertMode = 0;     // shared by all fields, kept between uses
     uint16_t searchLength = 0;  // characters of the last search text
+    uint8_t commandScan = 0;    // scan code of the key that started the running command
 };
 
 inline constexpr uint8_t titleAttribute = 0x0F;

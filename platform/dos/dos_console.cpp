@@ -30,43 +30,43 @@ int16_t fileCall(uint16_t ax, uint16_t bx, uint16_t cx, const void* data) {
 
 }  // namespace
 
-void DosConsole::setCursor(uint8_t row, uint8_t column) { video(0x02, 0, pair(videoPage, 0), 0, pair(row, column)); }
+void BiosScreen::setCursor(uint8_t row, uint8_t column) { video(0x02, 0, pair(videoPage, 0), 0, pair(row, column)); }
 
-Position DosConsole::getCursor() const {
+Position BiosScreen::cursor() const {
     const uint16_t dx = video(0x03, 0, pair(videoPage, 0));
     return {high(dx), low(dx)};
 }
 
-void DosConsole::writeCell(uint8_t character, uint8_t attribute, uint16_t count) {
+void BiosScreen::writeCell(uint8_t character, uint8_t attribute, uint16_t count) {
     video(0x09, character, pair(videoPage, attribute), count);
 }
 
-void DosConsole::teletype(uint8_t character) { video(0x0E, character, pair(videoPage, 0)); }
+void BiosScreen::teletype(uint8_t character) { video(0x0E, character, pair(videoPage, 0)); }
 
-void DosConsole::scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {
+void BiosScreen::scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {
     scrollWindow(0x06, lines, attribute, topLeft, bottomRight);
 }
 
-void DosConsole::scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {
+void BiosScreen::scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {
     scrollWindow(0x07, lines, attribute, topLeft, bottomRight);
 }
 
-void DosConsole::printString(const char* text) { fileCall(pair(0x09, 0), 0, 0, text); }
+void BiosScreen::printString(const char* text) { fileCall(pair(0x09, 0), 0, 0, text); }
 
-Key DosConsole::waitKey() {
+Key BiosKeys::waitKey() {
     ServiceRegisters r{.ax = pair(0x00, 0)};
     callService<keyboardService>(r);
     return {low(r.ax), high(r.ax)};
 }
 
-int16_t DosConsole::createFile(const char* name) { return fileCall(pair(0x3C, 0), 0, 0, name); }
+int16_t DosFiles::createFile(const char* name) { return fileCall(pair(0x3C, 0), 0, 0, name); }
 
-int16_t DosConsole::openFile(const char* name) { return fileCall(pair(0x3D, 2), 0, 0, name); }
+int16_t DosFiles::openFile(const char* name) { return fileCall(pair(0x3D, 2), 0, 0, name); }
 
-void DosConsole::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
+void DosFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
     fileCall(pair(0x40, 0), uint16_t(handle), count, bytes);
 }
 
-void DosConsole::closeFile(int16_t handle) { fileCall(pair(0x3E, 0), uint16_t(handle), 0, nullptr); }
+void DosFiles::closeFile(int16_t handle) { fileCall(pair(0x3E, 0), uint16_t(handle), 0, nullptr); }
 
 }  // namespace selfdoc::dos

@@ -8,18 +8,25 @@
 namespace selfdoc::dos {
 
 // Video page 0 of the current text mode, which is neither set nor tested.
-class DosConsole final : public Console {
+class BiosScreen final : public Screen {
 public:
     void setCursor(uint8_t row, uint8_t column) override;
-    Position getCursor() const override;
+    Position cursor() const override;
     void writeCell(uint8_t character, uint8_t attribute, uint16_t count) override;
     void teletype(uint8_t character) override;
     void scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
     void scrollDown(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) override;
     // DOS prints through standard output up to the '$' that ends the text.
     void printString(const char* text) override;
-    Key waitKey() override;
+};
 
+class BiosKeys final : public KeyPort {
+public:
+    Key waitKey() override;
+};
+
+class DosFiles final : public FileService {
+public:
     int16_t createFile(const char* name) override;
     int16_t openFile(const char* name) override;
     void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;

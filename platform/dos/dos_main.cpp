@@ -24,26 +24,28 @@ bool fitsSegment(const DocumentImage& image) {
     return end <= reinterpret_cast<uintptr_t>(selfdocDocumentLimit);
 }
 
-void say(Console& console, const char* text) {
-    while (*text != 0) console.teletype(uint8_t(*text++));
+void say(Screen& screen, const char* text) {
+    while (*text != 0) screen.teletype(uint8_t(*text++));
 }
 
-int refuse(Console& console, const char* why) {
-    say(console, "selfdoc: ");
-    say(console, why);
-    say(console, "\r\n");
+int refuse(Screen& screen, const char* why) {
+    say(screen, "selfdoc: ");
+    say(screen, why);
+    say(screen, "\r\n");
     return badImageStatus;
 }
 
 }  // namespace
 
 int run() {
-    DosConsole console;
+    BiosScreen screen;
+    BiosKeys keys;
+    DosFiles files;
     const DocumentImage image(selfdocDataSpace);
-    if (!fitsSegment(image)) return refuse(console, "the document runs past the memory this viewer has for it");
+    if (!fitsSegment(image)) return refuse(screen, "the document runs past the memory this viewer has for it");
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
-        return refuse(console, describeImageProblem(problem));
-    Viewer viewer(image, console);
+        return refuse(screen, describeImageProblem(problem));
+    Viewer viewer(image, screen, keys, files);
     runCommandLoop(viewer);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <clocale>
 #include <cstdio>
 
-#include "console/buffer_console.h"
 #include "platform/unix/posix_files.h"
 #include "platform/unix/terminal_key_port.h"
 #include "platform/unix/terminal_screen.h"
@@ -52,8 +51,7 @@ int main() {
     VideoBuffer video;
     TerminalKeyPort keys(screen, video);
     PosixFiles files;
-    BufferConsole console(video, keys, files);
-    Viewer viewer(image, console);
+    Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     screen.close(video);
     return 0;

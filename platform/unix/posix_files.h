@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "console/buffer_console.h"
+#include "console/console.h"
 #include "platform/unix/printer_port.h"
 
 namespace selfdoc {

@@ -1,7 +1,7 @@
 // The key wait on the terminal: present the screen, then read one key as the BIOS gives it.
 #pragma once
 
-#include "console/buffer_console.h"
+#include "console/console.h"
 #include "platform/unix/key_translation.h"
 #include "platform/unix/terminal_screen.h"
 #include "console/video_buffer.h"

@@ -57,8 +57,7 @@ TestRig::TestRig(std::string_view text, std::string_view title, FileService* fil
     : space(packedSpace(text, title)),
       image(space.data()),
       keys(video),
-      console(video, keys, files ? *files : static_cast<FileService&>(noFiles)),
-      viewer(image, console) {}
+      viewer(image, video, keys, files ? *files : static_cast<FileService&>(noFiles)) {}
 
 void TestRig::run(std::vector<Key> keyScript) {
     keys.add(std::move(keyScript));

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/buffer_console.h"
+#include "tests/support/no_files.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "viewer/viewer_state.h"
@@ -77,7 +77,6 @@ public:
     VideoBuffer video;
     ScriptedKeys keys;
     NoFiles noFiles;
-    BufferConsole console;
     Viewer viewer;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/commands/bookmarks.h"
+#include "document/markup.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
@@ -50,7 +51,8 @@ TEST(Bookmarks, MarkerScanOfOneLine) {
     for (const Case& c : cases) {
         TestRig rig(document({c.line, "~#1"}));
         const uint16_t start = rig.image.lineStart(0);
-        const std::optional<uint16_t> tilde = findMarkerInLine(rig.image, uint16_t(start + c.from), c.c);
+        const auto read = [&](uint16_t address) { return readMarkupAt(rig.image, address); };
+        const std::optional<uint16_t> tilde = findMarker(read, uint16_t(start + c.from), c.c);
         std::optional<uint16_t> at;
         if (tilde) at = uint16_t(*tilde - start);
         EXPECT_EQ(at, c.at) << '"' << c.line << "\" from " << c.from;

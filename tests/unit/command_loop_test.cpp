@@ -5,6 +5,12 @@
 
 #include "tests/support/test_rig.h"
 #include "viewer/command_loop.h"
+#include "viewer/commands/bookmarks.h"
+#include "viewer/commands/goto_line.h"
+#include "viewer/commands/movement.h"
+#include "viewer/commands/quit.h"
+#include "viewer/commands/text_search.h"
+#include "viewer/commands/write_document.h"
 
 namespace selfdoc {
 namespace {
@@ -85,20 +91,28 @@ TEST(CommandLoop, EscLeavesTheDocumentAndABlankStatusRow) {
     EXPECT_EQ(rig.video.cursor().column, 0);
 }
 
-TEST(CommandKeyTable, ScanCodesChooseHandlersAndFunctionKeysTheirMarker) {
+TEST(CommandKeyTable, ScanCodesNameTheirHandlers) {
     const struct {
         uint8_t scan;
-        int index;
-    } table[] = {{0x4B, 0}, {0x4D, 1}, {0x47, 2}, {0x4F, 3}, {0x01, 4},  {0x49, 5},  {0x51, 6},
-                 {0x50, 7}, {0x48, 8}, {0x14, 9}, {0x21, 10}, {0x2E, 11}, {0x31, 12}, {0x3B, -1}};
-    for (const auto& row : table) EXPECT_EQ(commandIndexFor(row.scan), row.index) << int(row.scan);
+        Handler handler;
+    } table[] = {
+        {0x4B, moveLeft},  {0x4D, moveRight},     {0x47, moveHome}, {0x4F, moveEnd},   {0x01, quit},
+        {0x49, pageUp},    {0x51, pageDown},      {0x50, lineDown}, {0x48, lineUp},    {0x14, writeDocument},
+        {0x21, find},      {0x2E, findAgain},     {0x31, goToLine}, {0x3B, jumpToBookmarkOfKey},
+        {0x44, jumpToBookmarkOfKey},  // F10, the last of the function keys
+        {0x3A, nullptr},   {0x45, nullptr},       {0x1C, nullptr},  {0x00, nullptr},
+    };
+    for (const auto& row : table) EXPECT_EQ(handlerFor(row.scan), row.handler) << int(row.scan);
+}
 
-    TestRig rig("x\r\n");
-    for (int n = 1; n <= 10; ++n) rig.keys.add({keys::function(n)});
+TEST(CommandKeyTable, EachFunctionKeyReachesItsOwnMarker) {
+    // Line k holds the marker of F(k): F1 ... F9 the markers 1 ... 9, F10 the marker 0.
+    std::string text = "top\r\n";
+    for (int n = 1; n <= 10; ++n) text += "~#" + std::to_string(n % 10) + "line\r\n";
     for (int n = 1; n <= 10; ++n) {
-        const CommandKey key = readCommandKey(rig.viewer);
-        EXPECT_EQ(key.index, bookmarkHandler);
-        EXPECT_EQ(key.marker, n == 10 ? '0' : '0' + n);
+        TestRig rig(text);
+        rig.run({keys::function(n)});
+        EXPECT_EQ(rig.viewer.state.topLine, n) << "F" << n;
     }
 }
 
@@ -106,8 +120,8 @@ TEST(CommandKeyTable, OnlyTheScanCodeCounts) {
     // t, T, Ctrl+T and Alt+T all carry scan code 14h; Ctrl+C carries C's 2Eh.
     TestRig rig("x\r\n");
     rig.keys.add({{'t', 0x14}, {'T', 0x14}, {0x14, 0x14}, {0x00, 0x14}, {0x03, 0x2E}});
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(readCommandKey(rig.viewer).index, 9);
-    EXPECT_EQ(readCommandKey(rig.viewer).index, 11);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(readCommandKey(rig.viewer), writeDocument);
+    EXPECT_EQ(readCommandKey(rig.viewer), findAgain);
 }
 
 }  // namespace

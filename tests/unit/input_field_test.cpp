@@ -21,43 +21,43 @@ struct Write {
     uint16_t count;
 };
 
-// A console over an in-memory screen that keeps every cell write made between two key waits.
-class RecordingConsole final : public Console {
+// An in-memory screen that keeps every cell write made between two key waits of its keys.
+class RecordingScreen final : public VideoBuffer {
 public:
-    VideoBuffer video;
-    ScriptedKeys keys{video};
-    NoFiles files;
-    BufferConsole inner{video, keys, files};
-    std::vector<std::vector<Write>> writesBeforeWait;  // entry k: the writes before wait k
-    std::function<void()> onWait;
-
-    void setCursor(uint8_t row, uint8_t column) override { inner.setCursor(row, column); }
-    Position getCursor() const override { return inner.getCursor(); }
     void writeCell(uint8_t character, uint8_t attribute, uint16_t count) override {
-        writes_.push_back({inner.getCursor(), character, attribute, count});
-        inner.writeCell(character, attribute, count);
+        writes_.push_back({cursor(), character, attribute, count});
+        VideoBuffer::writeCell(character, attribute, count);
     }
-    void teletype(uint8_t character) override { inner.teletype(character); }
-    void scrollUp(uint8_t lines, uint8_t attribute, Position a, Position b) override { inner.scrollUp(lines, attribute, a, b); }
-    void scrollDown(uint8_t lines, uint8_t attribute, Position a, Position b) override {
-        inner.scrollDown(lines, attribute, a, b);
-    }
-    void printString(const char* text) override { inner.printString(text); }
-    Key waitKey() override {
+    // Closes the writes before a key wait.
+    void endWrites() {
         writesBeforeWait.push_back(writes_);
         writes_.clear();
-        if (onWait) onWait();
-        return inner.waitKey();
     }
-    int16_t createFile(const char*) override { return -1; }
-    int16_t openFile(const char*) override { return -1; }
-    void writeFile(int16_t, const uint8_t*, uint16_t) override {}
-    void closeFile(int16_t) override {}
-
     const std::vector<Write>& writesSinceLastWait() const { return writes_; }
+
+    std::vector<std::vector<Write>> writesBeforeWait;  // entry k: the writes before wait k
 
 private:
     std::vector<Write> writes_;
+};
+
+// Scripted keys over a recording screen; onWait runs at every wait, before the key is handed out.
+class RecordingKeys final : public KeyPort {
+public:
+    explicit RecordingKeys(RecordingScreen& screen) : screen_(screen), script_(screen) {}
+    Key waitKey() override {
+        screen_.endWrites();
+        if (onWait) onWait();
+        return script_.waitKey();
+    }
+    void add(std::vector<Key> keys) { script_.add(std::move(keys)); }
+    const std::vector<ScriptedKeys::Wait>& waits() const { return script_.waits(); }
+
+    std::function<void()> onWait;
+
+private:
+    RecordingScreen& screen_;
+    ScriptedKeys script_;
 };
 
 struct FieldRig {
@@ -66,9 +66,9 @@ struct FieldRig {
     }
 
     uint8_t edit(std::vector<Key> script) {
-        console.keys.add(std::move(script));
-        console.setCursor(fieldStart.row, fieldStart.column);
-        return editField(console, field, insertMode);
+        keys.add(std::move(script));
+        video.setCursor(fieldStart.row, fieldStart.column);
+        return editField(video, keys, field, insertMode);
     }
 
     std::string text() const { return std::string(reinterpret_cast<const char*>(field.text.data()), fieldLength(field)); }
@@ -77,17 +77,17 @@ struct FieldRig {
     std::string cells() const {
         std::string out;
         for (uint8_t k = 0; k < field.capacity; ++k)
-            out += char(console.video.at(fieldStart.row, uint8_t(fieldStart.column + k)).character);
+            out += char(video.at(fieldStart.row, uint8_t(fieldStart.column + k)).character);
         return out;
     }
 
     // The editing place shown by the cursor when the last key was read.
-    int place() const { return console.keys.waits().back().cursor.column - fieldStart.column; }
+    int place() const { return keys.waits().back().cursor.column - fieldStart.column; }
 
     // What must hold whenever the field waits for a key.
     void checkAtEveryWait() {
-        console.onWait = [this] {
-            const Position cursor = console.getCursor();
+        keys.onWait = [this] {
+            const Position cursor = video.cursor();
             EXPECT_EQ(cursor.row, fieldStart.row);
             EXPECT_GE(cursor.column, fieldStart.column);
             EXPECT_LE(cursor.column, fieldStart.column + field.capacity) << "cursor past the cell after the last cell";
@@ -95,11 +95,12 @@ struct FieldRig {
             for (int k = n; k <= field.capacity; ++k) ASSERT_EQ(field.text[k], 0) << "hole in the text at " << k;
             EXPECT_EQ(cells(), text() + std::string(field.capacity - n, ' ')) << "screen and text disagree";
             for (uint8_t k = 0; k < field.capacity; ++k)
-                EXPECT_EQ(console.video.at(fieldStart.row, uint8_t(fieldStart.column + k)).attribute, fieldAttribute);
+                EXPECT_EQ(video.at(fieldStart.row, uint8_t(fieldStart.column + k)).attribute, fieldAttribute);
         };
     }
 
-    RecordingConsole console;
+    RecordingScreen video;
+    RecordingKeys keys{video};
     InputField field;
     uint8_t insertMode;
 };
@@ -212,7 +213,7 @@ TEST(InputField, EscEmptiesTheTextWithoutTouchingTheScreen) {
     FieldRig rig(4, "12");
     EXPECT_EQ(rig.edit({keys::right, keys::typed('3'), keys::esc}), escapeCharacter);
     for (uint8_t b : rig.field.text) EXPECT_EQ(b, 0);
-    EXPECT_TRUE(rig.console.writesSinceLastWait().empty());
+    EXPECT_TRUE(rig.video.writesSinceLastWait().empty());
     EXPECT_EQ(rig.cells(), "13  ");
 }
 
@@ -220,7 +221,7 @@ TEST(InputField, StartPaintsTheBackgroundInOneWriteThenTheOldText) {
     FieldRig rig(4, "12");
     rig.insertMode = 1;
     rig.edit({keys::enter});
-    const std::vector<Write>& writes = rig.console.writesBeforeWait.at(0);
+    const std::vector<Write>& writes = rig.video.writesBeforeWait.at(0);
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0].count, 4);
     EXPECT_EQ(writes[0].character, ' ');
@@ -233,7 +234,7 @@ TEST(InputField, StartPaintsTheBackgroundInOneWriteThenTheOldText) {
         EXPECT_EQ(writes[k].at.column, fieldStart.column + k - 1);
     }
     EXPECT_EQ(rig.place(), 0);
-    EXPECT_EQ(rig.console.video.at(24, 19).attribute, 0x07) << "the cell after the field is not painted";
+    EXPECT_EQ(rig.video.at(24, 19).attribute, 0x07) << "the cell after the field is not painted";
 }
 
 TEST(InputField, OnlyStartDelBackspaceInsertTypingAndHomeEndRedraw) {
@@ -255,7 +256,7 @@ TEST(InputField, OnlyStartDelBackspaceInsertTypingAndHomeEndRedraw) {
         SCOPED_TRACE(c.what);
         FieldRig rig(8, "abc", c.insertMode);
         rig.edit({right, c.key, enter});
-        const std::vector<Write>& writes = rig.console.writesBeforeWait.at(2);
+        const std::vector<Write>& writes = rig.video.writesBeforeWait.at(2);
         const bool paintsField = !writes.empty() && writes[0].count == 8 && writes[0].at.column == fieldStart.column;
         switch (c.drawn) {
         case nothing:
@@ -301,11 +302,11 @@ TEST(InputField, EveryKeyIsSafe) {
             const uint8_t editing[] = {0x53, 0x4B, 0x4D, 0x52, 0x47, 0x4F, 0x4D, 0x4D};
             script.push_back(seed & 0x100 ? Key{character, editing[(seed >> 9) & 7]} : Key{character, scan});
         }
-        rig.console.keys.add(script);
+        rig.keys.add(script);
         size_t entries = 0;
-        while (rig.console.keys.waits().size() < script.size()) {
-            rig.console.setCursor(fieldStart.row, fieldStart.column);
-            const uint8_t ending = editField(rig.console, rig.field, rig.insertMode);
+        while (rig.keys.waits().size() < script.size()) {
+            rig.video.setCursor(fieldStart.row, fieldStart.column);
+            const uint8_t ending = editField(rig.video, rig.keys, rig.field, rig.insertMode);
             ASSERT_TRUE(ending == enterCharacter || ending == escapeCharacter);
             if (ending == escapeCharacter) {
                 for (uint8_t b : rig.field.text) ASSERT_EQ(b, 0);

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "document/line_renderer.h"
+#include "document/markup.h"
 #include "tests/support/test_rig.h"
+#include "viewer/screen_frame.h"
 
 namespace selfdoc {
 namespace {
@@ -73,18 +74,34 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"offsetAtLineEndLeavesBlank", std::string(20, 'a'), 20, "", "", 0x07}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParseColourPair, TakesTwoHexDigitsOfEitherCase) {
+TEST(ReadMarkup, ReadsCellsCodesMarkersAndTildes) {
     struct Case {
         const char* bytes;
-        bool parsed;
-        uint8_t attribute;
+        Markup kind;
+        uint8_t length;
+        uint8_t value;
     };
-    const Case cases[] = {{"1E", true, 0x1E}, {"aF", true, 0xAF}, {"f0", true, 0xF0}, {"09", true, 0x09},
-                          {"G1", false, 0x07}, {"1g", false, 0x07}, {"1 ", false, 0x07}, {"\xb1" "1", false, 0x07}};
+    const Case cases[] = {
+        {"a", Markup::cell, 1, 'a'},
+        {"\x01", Markup::cell, 1, 0x01},
+        {"~1E", Markup::colour, 3, 0x1E},
+        {"~aF", Markup::colour, 3, 0xAF},
+        {"~f0", Markup::colour, 3, 0xF0},
+        {"~G1", Markup::loneTilde, 1, '~'},
+        {"~1g", Markup::vanishedTilde, 1, '~'},
+        {"~1", Markup::vanishedTilde, 1, '~'},
+        {"~~1", Markup::escapedTilde, 2, '~'},
+        {"~#1", Markup::marker, 3, '1'},
+        {"~#", Markup::marker, 2, '\r'},
+        {"~", Markup::loneTilde, 1, '~'},
+        {"", Markup::lineEnd, 0, '\r'},
+    };
     for (const Case& c : cases) {
         TestRig rig(std::string(c.bytes) + "\r\n");
-        EXPECT_EQ(parseColourPair(rig.viewer, textAddress), c.parsed) << c.bytes;
-        EXPECT_EQ(rig.viewer.state.currentAttribute, c.attribute) << c.bytes;
+        const MarkupItem item = readMarkupAt(rig.image, textAddress);
+        EXPECT_EQ(item.kind, c.kind) << c.bytes;
+        EXPECT_EQ(item.length, c.length) << c.bytes;
+        EXPECT_EQ(item.value, c.value) << c.bytes;
     }
 }
 

@@ -35,9 +35,7 @@ std::string cells(int count, int attribute) {
 VideoBuffer redrawnScreen(const std::string& text, ViewerState state) {
     TestRig rig(text, "Title");
     rig.viewer.state = state;
-    drawFrame(rig.viewer);
-    drawPage(rig.viewer);
-    drawStatus(rig.viewer);
+    redraw(rig.viewer);
     return rig.video;
 }
 
@@ -83,7 +81,7 @@ TEST(MovementLoop, DownAndUpLeaveTheScreenAFullRedrawWouldDraw) {
     for (size_t k = 0; k < std::size(steps); ++k) {
         const Step& step = steps[k];
         const std::string what = "after key " + std::to_string(k + 1);
-        expectSameScreen(waits[k + 1].screen, redrawnScreen(text, {step.topLine, step.columnOffset, 0, 0x1E}), what);
+        expectSameScreen(waits[k + 1].screen, redrawnScreen(text, {step.topLine, step.columnOffset, 0x1E}), what);
         EXPECT_EQ(waits[k + 1].cursor.row, 24) << what;
         EXPECT_EQ(waits[k + 1].cursor.column, 79) << what;
     }
@@ -93,10 +91,8 @@ TEST(MovementLoop, BeyondTheLastPageUpScrollsAsARedrawWouldDraw) {
     // As a go to line can leave the view: topLine 50 of 60 lines, past the last page top 37.
     const std::string text = mixedDocument();
     TestRig rig(text, "Title");
-    rig.viewer.state = {50, 20, 0, 0x1E};
-    drawFrame(rig.viewer);
-    drawPage(rig.viewer);
-    drawStatus(rig.viewer);
+    rig.viewer.state = {50, 20, 0x1E};
+    redraw(rig.viewer);
 
     const struct {
         ReEntry (*press)(Viewer&);
@@ -106,7 +102,7 @@ TEST(MovementLoop, BeyondTheLastPageUpScrollsAsARedrawWouldDraw) {
         ASSERT_EQ(step.press(rig.viewer), ReEntry::status);
         drawStatus(rig.viewer);
         ASSERT_EQ(rig.viewer.state.topLine, step.topLine);
-        expectSameScreen(rig.video, redrawnScreen(text, {step.topLine, 20, 0, 0x1E}),
+        expectSameScreen(rig.video, redrawnScreen(text, {step.topLine, 20, 0x1E}),
                          "topLine " + std::to_string(step.topLine));
     }
 }

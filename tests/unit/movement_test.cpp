@@ -118,13 +118,6 @@ TEST(Movement, EachKeyMovesTheViewAndNamesWhereTheLoopGoesNext) {
     }
 }
 
-// Draws the page and the status row for the viewer's state, as the loop's redraw does.
-void redraw(Viewer& viewer) {
-    drawFrame(viewer);
-    drawPage(viewer);
-    drawStatus(viewer);
-}
-
 void mark(VideoBuffer& video, uint8_t row, uint8_t column) {
     video.setCursor(row, column);
     video.writeCell('#', 0x4E, 1);

@@ -121,7 +121,7 @@ TEST(PackCheck, LineBeyondTheReachOfRight) {
 // The cells the screen shows for a line, drawn from byte `from`, as the check reads them.
 std::string cellsAsRead(std::string_view line, size_t from) {
     std::string cells;
-    for (const MarkupItem& item : readAsDrawn(line.substr(std::min(from, line.size()))))
+    for (const LineMarkup& item : readAsDrawn(line.substr(std::min(from, line.size()))))
         if (item.takesCell() && cells.size() < 80) cells += item.value == 0 ? ' ' : char(item.value);
     return cells + std::string(80 - cells.size(), ' ');
 }

@@ -1,6 +1,8 @@
 // Text search: the order lines are visited in, the case fold, F and C, and the find prompt.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -30,14 +32,24 @@ int lineIndexOf(const DocumentImage& image, uint16_t start) {
     return -1;
 }
 
+// A line test that asks a function.
+class LineTestBy final : public LineTest {
+public:
+    explicit LineTestBy(std::function<std::optional<uint16_t>(uint16_t, uint16_t)> test) : test_(std::move(test)) {}
+    std::optional<uint16_t> match(uint16_t lineStart, uint16_t from) const override { return test_(lineStart, from); }
+
+private:
+    std::function<std::optional<uint16_t>(uint16_t, uint16_t)> test_;
+};
+
 // Every (line:byte) searchLines hands to its test, in order, when no line is a hit.
 std::string visits(const DocumentImage& image, int32_t s, int32_t p) {
     std::string out;
-    const auto hit = searchLines(image, s, p, [&](uint16_t lineStart, uint16_t from) -> std::optional<uint16_t> {
+    const auto hit = searchLines(image, s, p, LineTestBy([&](uint16_t lineStart, uint16_t from) {
         out += (out.empty() ? "" : " ") + std::to_string(lineIndexOf(image, lineStart)) + ":" +
                std::to_string(from - lineStart);
-        return std::nullopt;
-    });
+        return std::optional<uint16_t>();
+    }));
     EXPECT_FALSE(hit);
     return out;
 }
@@ -75,12 +87,11 @@ TEST(TextSearch, LinesAreVisitedFromTheStartLineOnThenFromLineOne) {
 TEST(TextSearch, FirstHitEndsTheSearchWithWhatTheTestReported) {
     TestRig rig(document({"a", "b", "c", "d"}));
     std::vector<int> tested;
-    const auto hit = searchLines(rig.image, 1, 0, [&](uint16_t lineStart, uint16_t) -> std::optional<uint16_t> {
+    const auto hit = searchLines(rig.image, 1, 0, LineTestBy([&](uint16_t lineStart, uint16_t) {
         const int line = lineIndexOf(rig.image, lineStart);
         tested.push_back(line);
-        if (line == 2) return 7;
-        return std::nullopt;
-    });
+        return line == 2 ? std::optional<uint16_t>(7) : std::nullopt;
+    }));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->line, 2);
     EXPECT_EQ(hit->found, 7);

@@ -35,10 +35,10 @@ std::optional<uint16_t> readLineNumber(const InputField& field) {
 }
 
 ReEntry goToLine(Viewer& viewer) {
-    Console& console = viewer.console;
-    writePrompt(console, lineNumberPrompt);
-    console.setCursor(statusRow, lineNumberColumn);
-    if (editField(console, viewer.lineNumberField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
+    Screen& screen = viewer.screen;
+    writePrompt(screen, lineNumberPrompt);
+    screen.setCursor(statusRow, lineNumberColumn);
+    if (editField(screen, viewer.keys, viewer.lineNumberField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
     if (const std::optional<uint16_t> n = readLineNumber(viewer.lineNumberField)) showLine(viewer, *n);
     return ReEntry::redraw;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "document/line_renderer.h"
+#include "viewer/screen_frame.h"
 
 namespace selfdoc {
 
@@ -36,11 +36,11 @@ void clampTopLine(Viewer& viewer) {
 }
 
 void scrollTextUp(Viewer& viewer) {
-    viewer.console.scrollUp(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
+    viewer.screen.scrollUp(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
 }
 
 void scrollTextDown(Viewer& viewer) {
-    viewer.console.scrollDown(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
+    viewer.screen.scrollDown(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
 }
 
 ReEntry moveLeft(Viewer& viewer) {

@@ -4,8 +4,8 @@
 namespace selfdoc {
 
 ReEntry quit(Viewer& viewer) {
-    viewer.console.scrollUp(0, 0x07, {statusRow, 0}, {statusRow, screenColumns - 1});
-    viewer.console.setCursor(lastTextRow, 0);
+    viewer.screen.scrollUp(0, 0x07, {statusRow, 0}, {statusRow, screenColumns - 1});
+    viewer.screen.setCursor(lastTextRow, 0);
     return ReEntry::quit;
 }
 

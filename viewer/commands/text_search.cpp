@@ -1,6 +1,8 @@
 // F and C: find a text regardless of letter case, and find it again; the line order searches share.
 #include "viewer/commands/text_search.h"
 
+#include <algorithm>
+
 namespace selfdoc {
 
 namespace {
@@ -22,11 +24,21 @@ Comparison compareRest(const DocumentImage& image, uint16_t at, const InputField
     return Comparison::same;
 }
 
-std::optional<LineHit> searchText(const Viewer& viewer, int32_t s, int32_t p) {
-    return searchLines(viewer.image, s, p, [&](uint16_t, uint16_t from) -> std::optional<uint16_t> {
-        if (!findTextInLine(viewer.image, from, viewer.findField, viewer.searchLength)) return std::nullopt;
+// A line holds the search text.
+class TextTest final : public LineTest {
+public:
+    explicit TextTest(const Viewer& viewer) : viewer_(viewer) {}
+    std::optional<uint16_t> match(uint16_t, uint16_t from) const override {
+        if (!findTextInLine(viewer_.image, from, viewer_.findField, viewer_.searchLength)) return std::nullopt;
         return 0;
-    });
+    }
+
+private:
+    const Viewer& viewer_;
+};
+
+std::optional<LineHit> searchText(const Viewer& viewer, int32_t s, int32_t p) {
+    return searchLines(viewer.image, s, p, TextTest(viewer));
 }
 
 // A hit becomes the top line, shown from its first byte.
@@ -37,14 +49,6 @@ void showHit(Viewer& viewer, const std::optional<LineHit>& hit) {
 }
 
 }  // namespace
-
-std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p) {
-    uint16_t address = image.lineStart(i);
-    for (int32_t k = 0; k < p; ++k, ++address)
-        if (image.byteAt(address) == CR) return std::nullopt;
-    if (image.byteAt(address) == CR) return std::nullopt;
-    return address;
-}
 
 bool findTextInLine(const DocumentImage& image, uint16_t from, const InputField& search, uint16_t searchLength) {
     const uint8_t first = search.text[0];
@@ -69,10 +73,10 @@ void upperCaseField(InputField& field) {
 }
 
 ReEntry find(Viewer& viewer) {
-    Console& console = viewer.console;
-    writePrompt(console, findPrompt);
-    console.setCursor(statusRow, findFieldColumn);
-    if (editField(console, viewer.findField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
+    Screen& screen = viewer.screen;
+    writePrompt(screen, findPrompt);
+    screen.setCursor(statusRow, findFieldColumn);
+    if (editField(screen, viewer.keys, viewer.findField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
     const uint8_t length = fieldLength(viewer.findField);
     if (length == 0) return ReEntry::redraw;
     viewer.searchLength = length;

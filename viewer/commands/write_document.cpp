@@ -16,24 +16,23 @@ constexpr char message[] =
     "  ENTER: $";
 
 // Creates the file, else opens it for reading and writing; -1 when neither works.
-int16_t openForWriting(Console& console, const char* name) {
-    const int16_t handle = console.createFile(name);
-    return handle >= 0 ? handle : console.openFile(name);
+int16_t openForWriting(FileService& files, const char* name) {
+    const int16_t handle = files.createFile(name);
+    return handle >= 0 ? handle : files.openFile(name);
 }
 
 }  // namespace
 
 ReEntry writeDocument(Viewer& viewer) {
-    Console& console = viewer.console;
     drawFrame(viewer);
-    console.setCursor(messageRow, 0);
-    console.printString(message);
-    if (editField(console, viewer.fileNameField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
+    viewer.screen.setCursor(messageRow, 0);
+    viewer.screen.printString(message);
+    if (editField(viewer.screen, viewer.keys, viewer.fileNameField, viewer.insertMode) == escapeCharacter) return ReEntry::redraw;
     const char* name = reinterpret_cast<const char*>(viewer.fileNameField.text.data());
-    const int16_t handle = openForWriting(console, name);
+    const int16_t handle = openForWriting(viewer.files, name);
     if (handle < 0) return ReEntry::redraw;
-    console.writeFile(handle, viewer.image.text(), viewer.image.textLength());
-    console.closeFile(handle);
+    viewer.files.writeFile(handle, viewer.image.text(), viewer.image.textLength());
+    viewer.files.closeFile(handle);
     return ReEntry::redraw;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/buffer_console.h"
+#include "tests/support/no_files.h"
 #include "platform/dos/test/dosbox_run.h"
 #include "tests/support/test_rig.h"
 

@@ -1,0 +1,16 @@
+// A file service with nothing behind it: every create and open fails.
+#pragma once
+
+#include "console/console.h"
+
+namespace selfdoc::test {
+
+class NoFiles final : public FileService {
+public:
+    int16_t createFile(const char*) override { return -1; }
+    int16_t openFile(const char*) override { return -1; }
+    void writeFile(int16_t, const uint8_t*, uint16_t) override {}
+    void closeFile(int16_t) override {}
+};
+
+}  // namespace selfdoc::test
