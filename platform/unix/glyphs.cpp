@@ -1,6 +1,9 @@
 // What a screen cell's byte looks like on a terminal: its code page 437 glyph, or the closest ASCII.
 #include "platform/unix/glyphs.h"
 
+#include <langinfo.h>
+#include <strings.h>
+
 #include <string_view>
 
 #include "console/cp437.h"
@@ -25,6 +28,28 @@ static_assert(asciiGlyphs.size() == 256);
 
 char asciiGlyphFor(uint8_t byte) {
     return asciiGlyphs[byte];
+}
+
+GlyphSet localeGlyphSet() {
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    return utf8 ? GlyphSet::unicode : GlyphSet::ascii;
+}
+
+size_t encodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | c >> 6);
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = char(0xE0 | c >> 12);
+    out[1] = char(0x80 | (c >> 6 & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
 }
 
 char32_t glyphFor(uint8_t byte, GlyphSet set) {

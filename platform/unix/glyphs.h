@@ -1,6 +1,7 @@
 // What a screen cell's byte looks like on a terminal: its code page 437 glyph, or the closest ASCII.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace selfdoc {
@@ -13,5 +14,11 @@ char32_t glyphFor(uint8_t byte, GlyphSet set);
 // The ASCII character closest to the byte's glyph: box drawing as + - | =, shades as #,
 // accented letters as their base letter, arrows as ^ v > <.
 char asciiGlyphFor(uint8_t byte);
+
+// The glyphs the locale can show: code page 437's own under UTF-8, ASCII stand-ins otherwise.
+GlyphSet localeGlyphSet();
+
+// Writes c (below 10000h) as UTF-8 into out, which has room for 3 bytes; the bytes written.
+size_t encodeUtf8(char32_t c, char* out);
 
 }  // namespace selfdoc

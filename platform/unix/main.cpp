@@ -4,9 +4,12 @@
 #include <clocale>
 #include <cstdio>
 
+#include "platform/unix/command_line.h"
 #include "platform/unix/posix_files.h"
+#include "platform/unix/reader_text.h"
 #include "platform/unix/terminal_key_port.h"
 #include "platform/unix/terminal_screen.h"
+#include "platform/unix/write_all.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "viewer/command_loop.h"
@@ -17,32 +20,41 @@ namespace {
 
 uint8_t space[selfdoc::dataSpaceSize];
 
-// Standard output is not a terminal: the text goes there unchanged, as a pager does it.
-int writeDocumentText(const selfdoc::DocumentImage& image) {
-    const uint8_t* text = image.text();
-    size_t left = image.textLength();
-    while (left > 0) {
-        const ssize_t n = write(STDOUT_FILENO, text, left);
-        if (n <= 0) return 1;
-        text += n;
-        left -= size_t(n);
-    }
-    return 0;
+// The text exactly as carried, as T writes it.
+int writeRawText(const selfdoc::DocumentImage& image) {
+    return selfdoc::writeAll(STDOUT_FILENO, image.text(), image.textLength()) ? 0 : 1;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace selfdoc;
+    const CommandLine line = readCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::help:
+        printHelp(stdout, line.program);
+        return 0;
+    case CommandLine::Action::version:
+        std::printf("selfdoc %s\n", SELFDOC_VERSION);
+        return 0;
+    case CommandLine::Action::usageError:
+        printUsageError(stderr, line);
+        return 2;
+    case CommandLine::Action::show:
+    case CommandLine::Action::showRaw:
+        break;
+    }
     copyDataSpace(space);
     const DocumentImage image(space);
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
         std::fprintf(stderr, "selfdoc: %s\n", describeImageProblem(problem));
         return 1;
     }
-    if (!isatty(STDOUT_FILENO)) return writeDocumentText(image);
-
     std::setlocale(LC_ALL, "");
+    if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
+    // Standard output is not a terminal: the text goes there as it reads, as a pager does it.
+    if (!isatty(STDOUT_FILENO)) return writeReaderText(STDOUT_FILENO, image, localeGlyphSet()) ? 0 : 1;
+
     TerminalScreen screen;
     if (const char* problem = screen.open(); problem != nullptr) {
         std::fprintf(stderr, "selfdoc: %s\n", problem);

@@ -24,22 +24,6 @@ uint16_t keyOf(const CellStyle& style) {
 bool isBlank(uint32_t look) { return look >> 12 == U' ' && (look & reverseBit) == 0; }
 int16_t backgroundOf(uint32_t look) { return int16_t(((look & backgroundBits) >> 5)) - 1; }
 
-size_t encodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = char(0xC0 | c >> 6);
-        out[1] = char(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = char(0xE0 | c >> 12);
-    out[1] = char(0x80 | (c >> 6 & 0x3F));
-    out[2] = char(0x80 | (c & 0x3F));
-    return 3;
-}
-
 }  // namespace
 
 void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyphs) {

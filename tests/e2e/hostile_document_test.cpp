@@ -64,14 +64,19 @@ TEST(HostileDocument, EscapeSequencesAndControlBytesShowAsGlyphs) {
     EXPECT_FALSE(t.everAlternateScreen());
 }
 
-TEST(HostileDocument, GoesToAFileByteForByte) {
+TEST(HostileDocument, GoesToAFileAsGlyphsOrByteForByteWhenRaw) {
     TemporaryFolder folder;
     std::string error;
     const auto viewer = packDocument(folder, "hostile", hostileText(), "hostile", error);
     ASSERT_TRUE(viewer) << error;
-    const RunResult run = runWithoutTerminal({*viewer});
-    EXPECT_EQ(run.status, 0) << run.standardError;
-    EXPECT_TRUE(run.standardOutput == hostileText()) << run.standardOutput.size() << " bytes";
+    const RunResult raw = runWithoutTerminal({*viewer, "--raw"});
+    EXPECT_EQ(raw.status, 0) << raw.standardError;
+    EXPECT_TRUE(raw.standardOutput == hostileText()) << raw.standardOutput.size() << " bytes";
+
+    // As it reads, the text carries no control byte that a terminal showing it later would obey.
+    const RunResult read = runWithoutTerminal({*viewer});
+    EXPECT_EQ(read.status, 0) << read.standardError;
+    for (const char c : read.standardOutput) ASSERT_TRUE(uint8_t(c) >= 0x20 || c == '\n') << int(c);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The shipped viewer in a real terminal: its first screen, ignored keys, Esc, and output to a file.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 
 #include <cstring>
@@ -109,10 +111,16 @@ TEST(ShippedViewerSignals, EndingSignalsRestoreTheTerminalModes) {
     }
 }
 
-TEST(ShippedViewerWithoutTerminal, WritesTheDocumentTextToAFile) {
-    const RunResult run = runWithoutTerminal({shippedViewer});
-    EXPECT_EQ(run.status, 0) << run.standardError;
-    EXPECT_EQ(run.standardOutput, readFile(sourceFile("content/manual.txt")));
+TEST(ShippedViewerWithoutTerminal, WritesTheManualAsItReadsOrAsCarried) {
+    const std::string manual = readFile(sourceFile("content/manual.txt"));
+    const RunResult raw = runWithoutTerminal({shippedViewer, "--raw"});
+    EXPECT_EQ(raw.status, 0) << raw.standardError;
+    EXPECT_EQ(raw.standardOutput, manual);
+
+    const RunResult read = runWithoutTerminal({shippedViewer});
+    EXPECT_EQ(read.status, 0) << read.standardError;
+    EXPECT_EQ(read.standardOutput.find('\r'), std::string::npos) << "lines end in LF";
+    EXPECT_EQ(std::count(read.standardOutput.begin(), read.standardOutput.end(), '\n'), long(linesOf(manual).size()));
 }
 
 }  // namespace

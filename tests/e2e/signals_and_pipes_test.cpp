@@ -177,28 +177,77 @@ TEST(ViewerStreams, StandardInputNotATerminalStillReadsKeysFromTheTerminal) {
     EXPECT_EQ(t.standardError(), "");
 }
 
-TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAndTheTerminalIsLeftAlone) {
-    const std::string manual = readFile(sourceFile("content/manual.txt"));
+// Every kind of markup, a code page 437 letter and a control byte's glyph.
+constexpr std::string_view markedUpText =
+    "~1Ecolour~07 and ~~ a tilde, ~#1a marker, ~5x a lone digit, ~g as it is\r\n"
+    "caf\x82 \x01 ~#\r\n"
+    "\r\n";
+
+TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminalIsLeftAlone) {
     TemporaryFolder folder;
+    std::string error;
+    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
+    ASSERT_TRUE(viewer) << error;
     struct Case {
         const char* name;
         std::string script;
+        const char* locale;
+        std::string expected;
     };
     const Case cases[] = {
-        {"a file", "exec \"$0\" > \"$1\""},
-        {"a pipe", "\"$0\" | cat > \"$1\""},
+        {"a file, UTF-8", "exec \"$0\" > \"$1\"", "C.UTF-8",
+         "colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is\ncaf\xC3\xA9 \xE2\x98\xBA \n\n"},
+        {"a pipe, UTF-8", "\"$0\" | cat > \"$1\"", "C.UTF-8",
+         "colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is\ncaf\xC3\xA9 \xE2\x98\xBA \n\n"},
+        {"a file, the C locale's ASCII", "exec \"$0\" > \"$1\"", "C",
+         "colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is\ncafe o \n\n"},
+        {"--raw: the bytes as carried", "exec \"$0\" --raw > \"$1\"", "C.UTF-8", std::string(markedUpText)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string copy = folder.file("copy.txt");
-        TerminalOptions options = viewerTerminal(shippedViewer);
-        options.command = {"sh", "-c", c.script, shippedViewer, copy};
+        TerminalOptions options = viewerTerminal(*viewer);
+        options.command = {"sh", "-c", c.script, *viewer, copy};
+        options.environment.push_back({"LC_ALL", c.locale});
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
-        EXPECT_TRUE(readFile(copy) == manual) << readFile(copy).size() << " bytes of " << manual.size();
+        EXPECT_EQ(readFile(copy), c.expected);
         EXPECT_EQ(t.totalBytes(), 0u) << "nothing is drawn:\n" << t.screenText();
         EXPECT_EQ(t.standardError(), "");
         EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerCommandLine, HelpVersionAndWrongArgumentsAnswerWithoutDrawing) {
+    TemporaryFolder folder;
+    std::string error;
+    const auto viewer = packDocument(folder, "notes", "x\r\n", "", error);
+    ASSERT_TRUE(viewer) << error;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* output;  // the start of standard output
+        const char* error;   // all of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: notes [--raw]\n", ""},
+        {{"-h"}, 0, "Usage: notes [--raw]\n", ""},
+        {{"--version"}, 0, "selfdoc " SELFDOC_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "notes: unknown option '--bogus' (try 'notes --help')\n"},
+        {{"notes.txt"}, 2, "", "notes: takes no file: 'notes.txt' (try 'notes --help')\n"},
+        {{"--raw", "-"}, 2, "", "notes: takes no file: '-' (try 'notes --help')\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::string output = folder.file("output.txt");
+        TerminalOptions options = viewerTerminal(*viewer);
+        options.command = {"sh", "-c", "out=$1; shift; exec \"$0\" \"$@\" > \"$out\"", *viewer, output};
+        options.command.insert(options.command.end(), c.arguments.begin(), c.arguments.end());
+        Terminal t(options);
+        ASSERT_EQ(t.waitExit(), c.status) << t.standardError();
+        EXPECT_TRUE(readFile(output).starts_with(c.output)) << readFile(output);
+        EXPECT_EQ(t.standardError(), c.error);
+        EXPECT_EQ(t.totalBytes(), 0u) << "nothing is drawn:\n" << t.screenText();
     }
 }
 
