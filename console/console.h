@@ -48,13 +48,17 @@ protected:
     ~KeyPort() = default;
 };
 
-// File handles are non-negative; -1 means the operation failed.
+// Handles are non-negative; a negative result is a failure, whose code describeFailure puts in words.
 class FileService {
 public:
     virtual int16_t createFile(const char* name) = 0;
     virtual int16_t openFile(const char* name) = 0;
-    virtual void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) = 0;
-    virtual void closeFile(int16_t handle) = 0;
+    // 0 when every byte was written.
+    virtual int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) = 0;
+    // 0 when the file is complete: kept on disk, or taken by the printer.
+    virtual int16_t closeFile(int16_t handle) = 0;
+    // The reason for a failure code, in a few ASCII words ("Permission denied").
+    virtual const char* describeFailure(int16_t failure) = 0;
 
 protected:
     ~FileService() = default;

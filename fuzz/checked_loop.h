@@ -78,21 +78,25 @@ public:
         return admit(name, nameLength(name) > 0 && (uint8_t(name[0]) & 1) == 0);
     }
     int16_t openFile(const char* name) override { return admit(name, nameLength(name) >= 2); }
-    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override {
+    int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override {
         const auto file = files_.find(handle);
         if (file == files_.end() || file->second.closed) {
             fault("a write to handle " + std::to_string(handle) + ", which is not open");
-            return;
+            return -1;
         }
         file->second.bytes.append(reinterpret_cast<const char*>(bytes), count);
+        return 0;
     }
-    void closeFile(int16_t handle) override {
+    int16_t closeFile(int16_t handle) override {
         const auto file = files_.find(handle);
-        if (file == files_.end() || file->second.closed)
+        if (file == files_.end() || file->second.closed) {
             fault("a close of handle " + std::to_string(handle) + ", which is not open");
-        else
-            file->second.closed = true;
+            return -1;
+        }
+        file->second.closed = true;
+        return 0;
     }
+    const char* describeFailure(int16_t) override { return "refused by rule"; }
 
     // Every file opened got the whole text, once, and was closed.
     Finding check(std::string_view text) const {

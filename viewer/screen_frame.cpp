@@ -52,11 +52,15 @@ void drawFrame(Viewer& viewer) {
 }
 
 void drawStatus(Viewer& viewer) {
-    const StatusRow row = statusRowFor(viewer.state.topLine, viewer.state.columnOffset);
+    const bool notice = viewer.notice[0] != 0;
+    const StatusRow status = statusRowFor(viewer.state.topLine, viewer.state.columnOffset);
+    const uint8_t* row = notice ? viewer.notice.data() : status.data();
+    const uint8_t attribute = notice ? noticeAttribute : titleAttribute;
     for (uint8_t k = 0; k < screenColumns; ++k) {
         viewer.screen.setCursor(statusRow, k);
-        viewer.screen.writeCell(row[k], titleAttribute, 1);
+        viewer.screen.writeCell(row[k], attribute, 1);
     }
+    viewer.notice[0] = 0;
 }
 
 void drawTextRow(Viewer& viewer, int16_t i, uint8_t row) {

@@ -15,7 +15,7 @@ StatusRow statusRowFor(int16_t topLine, int16_t columnOffset);
 
 // Clears rows 1-23 in currentAttribute and draws the title on row 0.
 void drawFrame(Viewer& viewer);
-// Writes the status row; leaves the cursor at row 24, column 79.
+// Writes the status row, or the notice the viewer holds (once); leaves the cursor at row 24, column 79.
 void drawStatus(Viewer& viewer);
 // Draws text line i on row, with the view's horizontal offset applied.
 void drawTextRow(Viewer& viewer, int16_t i, uint8_t row);

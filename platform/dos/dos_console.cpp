@@ -21,12 +21,37 @@ void scrollWindow(uint8_t function, uint8_t lines, uint8_t attribute, Position t
     video(function, lines, pair(attribute, 0), position(topLeft), position(bottomRight));
 }
 
-// A DOS file call with DS:DX pointing at `data`; the handle or count in AX, or -1 on carry.
+// A DOS file call with DS:DX pointing at `data`; the handle or count in AX, or minus the
+// error code on carry.
 int16_t fileCall(uint16_t ax, uint16_t bx, uint16_t cx, const void* data) {
     ServiceRegisters r{.ax = ax, .bx = bx, .cx = cx, .dx = offsetOf(data)};
     callService<dosService>(r);
-    return r.carry ? int16_t(-1) : int16_t(r.ax);
+    return r.carry ? int16_t(-int16_t(r.ax)) : int16_t(r.ax);
 }
+
+constexpr uint8_t diskFull = 0x27;
+
+struct ErrorMeaning {
+    uint8_t code;
+    const char* words;
+};
+
+// The DOS error codes a write to a file or a device can meet.
+constexpr ErrorMeaning errorMeanings[] = {
+    {0x02, "file not found"},
+    {0x03, "path not found"},
+    {0x04, "too many open files"},
+    {0x05, "access denied"},
+    {0x0F, "no such drive"},
+    {0x13, "disk write-protected"},
+    {0x15, "drive not ready"},
+    {0x1C, "printer out of paper"},
+    {0x1D, "write fault"},
+    {0x1F, "device failed"},
+    {0x20, "file in use"},
+    {diskFull, "disk full"},
+    {0x53, "device not ready"},  // a critical error, failed by the viewer's handler
+};
 
 }  // namespace
 
@@ -63,10 +88,21 @@ int16_t DosFiles::createFile(const char* name) { return fileCall(pair(0x3C, 0), 
 
 int16_t DosFiles::openFile(const char* name) { return fileCall(pair(0x3D, 2), 0, 0, name); }
 
-void DosFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    fileCall(pair(0x40, 0), uint16_t(handle), count, bytes);
+int16_t DosFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
+    const int16_t written = fileCall(pair(0x40, 0), uint16_t(handle), count, bytes);
+    if (written < 0) return written;
+    return uint16_t(written) == count ? 0 : int16_t(-diskFull);
 }
 
-void DosFiles::closeFile(int16_t handle) { fileCall(pair(0x3E, 0), uint16_t(handle), 0, nullptr); }
+int16_t DosFiles::closeFile(int16_t handle) {
+    const int16_t result = fileCall(pair(0x3E, 0), uint16_t(handle), 0, nullptr);
+    return result < 0 ? result : 0;
+}
+
+const char* DosFiles::describeFailure(int16_t failure) {
+    for (const ErrorMeaning& meaning : errorMeanings)
+        if (meaning.code == -failure) return meaning.words;
+    return "DOS error";
+}
 
 }  // namespace selfdoc::dos

@@ -29,8 +29,10 @@ class DosFiles final : public FileService {
 public:
     int16_t createFile(const char* name) override;
     int16_t openFile(const char* name) override;
-    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
-    void closeFile(int16_t handle) override;
+    int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
+    int16_t closeFile(int16_t handle) override;
+    // A failure is minus the DOS error code.
+    const char* describeFailure(int16_t failure) override;
 };
 
 }  // namespace selfdoc::dos

@@ -40,6 +40,12 @@ _start:
     subw    %di, %cx
     xorb    %al, %al
     rep stosb
+    // A drive that is not ready or a printer without paper fails the call that met it, and the
+    // viewer says so, instead of DOS asking "Abort, Retry, Fail?" over the screen. DOS puts
+    // the handler of the program's caller back when the program ends.
+    movw    $0x2524, %ax
+    movw    $.LcriticalError, %dx
+    int     $0x21
     // Run the static constructors.
     movw    $selfdocInitArrayStart, %si
 .LnextConstructor:
@@ -53,6 +59,10 @@ _start:
     // End with main's result as the exit status.
     movb    $0x4C, %ah
     int     $0x21
+// The critical-error handler: answer "fail the call".
+.LcriticalError:
+    movb    $3, %al
+    iret
 .LoldProcessor:
     movw    $.LoldProcessorText, %dx
     jmp     .Lrefuse

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "selfdoc: %s\n", describeImageProblem(problem));
         return 1;
     }
-    std::setlocale(LC_ALL, "");
+    // The character set only: the system's messages (a failed write's reason) stay in plain ASCII.
+    std::setlocale(LC_CTYPE, "");
     if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
     // Standard output is not a terminal: the text goes there as it reads, as a pager does it.
     if (!isatty(STDOUT_FILENO)) return writeReaderText(STDOUT_FILENO, image, localeGlyphSet()) ? 0 : 1;

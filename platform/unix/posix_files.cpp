@@ -24,6 +24,9 @@ void blockingWrites(int fd) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// The failure code of the errno a system call left.
+int16_t lastFailure() { return int16_t(-(errno > 0 && errno < 0x7000 ? errno : EIO)); }
+
 // Copies text into a buffer of size bytes; false (and nothing copied) when it does not fit.
 bool copyText(char* into, size_t size, const char* text) {
     const size_t length = std::strlen(text);
@@ -57,35 +60,49 @@ int temporaryBeside(const char* name, const struct stat& file, char (&target)[PA
 
 }  // namespace
 
+// The new content takes the file's place once it is on disk: sync, close and rename, the
+// failure of the first step that fails.
+int16_t PosixFiles::completeReplacement(const OpenFile& file) {
+    if (fsync(file.fd) != 0) {
+        const int16_t failure = lastFailure();
+        close(file.fd);
+        return failure;
+    }
+    if (close(file.fd) != 0) return lastFailure();
+    return rename(file.temporary, file.path) == 0 ? 0 : lastFailure();
+}
+
 PosixFiles::~PosixFiles() {
     for (const OpenFile& file : open_)
         if (file.fd >= 0) finish(file);
 }
 
 int16_t PosixFiles::createFile(const char* name) {
-    if (*name == 0 || std::strlen(name) >= PATH_MAX) return -1;
+    if (*name == 0) return -ENOENT;
+    if (std::strlen(name) >= PATH_MAX) return -ENAMETOOLONG;
     if (const int port = printerPortNumber(name)) return openPrinter(port);
     const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | openFlags, 0666);
     if (fd >= 0) return track(fd, Kind::created, name);
-    if (errno != EEXIST) return -1;
+    if (errno != EEXIST) return lastFailure();
     // The rights of creating over the file, with its content kept until the new one is complete.
     const int existing = open(name, O_WRONLY | O_CREAT | openFlags, 0666);
-    return existing < 0 ? int16_t(-1) : openExisting(existing, name);
+    return existing < 0 ? lastFailure() : openExisting(existing, name);
 }
 
 int16_t PosixFiles::openFile(const char* name) {
-    if (*name == 0) return -1;
+    if (*name == 0) return -ENOENT;
     if (const int port = printerPortNumber(name)) return openPrinter(port);
     const int fd = open(name, O_RDWR | openFlags);
-    return fd < 0 ? int16_t(-1) : openExisting(fd, name);
+    return fd < 0 ? lastFailure() : openExisting(fd, name);
 }
 
 int16_t PosixFiles::openExisting(int fd, const char* name) {
     blockingWrites(fd);
     struct stat file;
     if (fstat(fd, &file) != 0) {
+        const int16_t failure = lastFailure();
         close(fd);
-        return -1;
+        return failure;
     }
     if (!S_ISREG(file.st_mode)) return track(fd, Kind::device);
     // A file with further hard links is written in place, so every name sees the new content.
@@ -102,8 +119,8 @@ int16_t PosixFiles::openExisting(int fd, const char* name) {
 
 int16_t PosixFiles::openPrinter(int port) {
     const Deadline deadline = monotonicMilliseconds() + printerWait_;
-    const std::optional<SpoolerJob> job = startSpoolerJob(port);
-    if (!job) return -1;
+    const std::optional<SpoolerJob> job = startSpoolerJob(port, printerProblem_);
+    if (!job) return printerFailure;
     return track(job->input, Kind::printer, "", "", *job, deadline);
 }
 
@@ -130,7 +147,7 @@ int16_t PosixFiles::track(int fd, Kind kind, const char* path, const char* tempo
         file.failed = true;
         finish(file);
         file.fd = -1;
-        return -1;
+        return &file == &lost ? int16_t(-EMFILE) : int16_t(-ENAMETOOLONG);
     }
     return int16_t(fd);
 }
@@ -142,53 +159,70 @@ PosixFiles::OpenFile* PosixFiles::find(int16_t handle) {
     return nullptr;
 }
 
-void PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
+int16_t PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
     OpenFile* found = find(handle);
-    if (found == nullptr) return;
+    if (found == nullptr) return -EBADF;
     OpenFile& file = *found;
     // After a failed write nothing more goes out, so the output never has a hole.
-    if (file.failed) return;
+    if (file.failed) return -EIO;
+    errno = 0;
     const bool written =
         file.kind == Kind::printer ? writeSpoolerJob(file.job, bytes, count, file.deadline) : writeAll(file.fd, bytes, count);
-    if (written)
+    if (written) {
         file.written += count;
-    else
-        file.failed = true;
+        return 0;
+    }
+    // A short write with no error of its own is a full disk.
+    if (errno == 0) errno = ENOSPC;
+    file.failed = true;
+    return lastFailure();
 }
 
-void PosixFiles::closeFile(int16_t handle) {
+int16_t PosixFiles::closeFile(int16_t handle) {
     OpenFile* file = find(handle);
-    if (file == nullptr) return;
-    finish(*file);
+    if (file == nullptr) return -EBADF;
+    const int16_t result = finish(*file);
     file->fd = -1;
+    return result;
 }
 
-void PosixFiles::finish(const OpenFile& file) {
+const char* PosixFiles::describeFailure(int16_t failure) {
+    if (failure == printerFailure) return printerProblem_.data();
+    return std::strerror(-failure);
+}
+
+// Closes the file, completing it; a failure of the close itself or of what completes the file.
+// A failed write was told already: the file it leaves behind is removed or emptied.
+int16_t PosixFiles::finish(const OpenFile& file) {
     const int fd = file.fd;
     switch (file.kind) {
-    case Kind::created:
-        if (close(fd) != 0 || file.failed) unlink(file.path);
-        return;
+    case Kind::created: {
+        const int16_t closed = close(fd) == 0 ? 0 : lastFailure();
+        if (closed < 0 || file.failed) unlink(file.path);
+        return closed;
+    }
     case Kind::replacing: {
-        const bool complete = !file.failed && fsync(fd) == 0;
-        if (close(fd) == 0 && complete && rename(file.temporary, file.path) == 0) return;
-        unlink(file.temporary);
-        return;
+        if (file.failed) {
+            close(fd);
+            unlink(file.temporary);
+            return 0;
+        }
+        const int16_t result = completeReplacement(file);
+        if (result < 0) unlink(file.temporary);
+        return result;
     }
     case Kind::inPlace:
         // The file holds exactly what was written; a failed write leaves it empty, not cut short.
         if (ftruncate(fd, file.failed ? 0 : off_t(file.written)) != 0) {
             // A file that cannot be cut (a /proc entry) keeps what it has.
         }
-        close(fd);
-        return;
+        return close(fd) == 0 ? 0 : lastFailure();
     case Kind::device:
-        close(fd);
-        return;
+        return close(fd) == 0 ? 0 : lastFailure();
     case Kind::printer:
-        finishSpoolerJob(file.job, file.deadline);
-        return;
+        return finishSpoolerJob(file.job, file.deadline, printerProblem_) ? 0 : printerFailure;
     }
+    return 0;
 }
 
 }  // namespace selfdoc

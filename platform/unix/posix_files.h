@@ -26,8 +26,13 @@ public:
 
     int16_t createFile(const char* name) override;
     int16_t openFile(const char* name) override;
-    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
-    void closeFile(int16_t handle) override;
+    int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
+    int16_t closeFile(int16_t handle) override;
+    // The system's words for an errno (a failure is -errno), or the printer's problem.
+    const char* describeFailure(int16_t failure) override;
+
+    // The failure of a printer job, told by printerProblem_.
+    static constexpr int16_t printerFailure = -0x7000;
 
 private:
     enum class Kind : uint8_t {
@@ -55,10 +60,12 @@ private:
     int16_t track(int fd, Kind kind, const char* path = "", const char* temporary = "", SpoolerJob job = {},
                   Deadline deadline = 0);
     OpenFile* find(int16_t handle);
-    static void finish(const OpenFile& file);
+    int16_t finish(const OpenFile& file);
+    static int16_t completeReplacement(const OpenFile& file);
 
     int printerWait_;
     OpenFile open_[mostOpen];
+    SpoolerProblem printerProblem_{};
 };
 
 }  // namespace selfdoc

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -57,8 +59,9 @@ bool jobPipe(int& readEnd, int& writeEnd) {
     return false;
 }
 
-// lp's standard input is the pipe; its messages go nowhere, as they would land on the screen.
-pid_t spawnLp(int readEnd, const char* destination) {
+// lp's standard input is the job's pipe and its standard error the messages' pipe; what it
+// prints on standard output goes nowhere, as it would land on the screen.
+pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) return -1;
@@ -68,7 +71,7 @@ pid_t spawnLp(int readEnd, const char* destination) {
     }
     posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, messagesEnd, STDERR_FILENO);
     // The viewer ignores SIGPIPE; lp gets the usual signal dispositions and an empty mask.
     sigset_t none, pipeSignal;
     sigemptyset(&none);
@@ -90,7 +93,8 @@ pid_t spawnLp(int readEnd, const char* destination) {
         arguments[5] = const_cast<char*>(destination);
     }
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "lp", &actions, &attributes, arguments.data(), environ) != 0) pid = -1;
+    error = posix_spawnp(&pid, "lp", &actions, &attributes, arguments.data(), environ);
+    if (error != 0) pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -107,15 +111,29 @@ void sleepFor(int milliseconds) {
     }
 }
 
-// True once lp has ended (or is no child to wait for).
-bool reaped(pid_t pid, int options) {
+// True once lp has ended (or is no child to wait for); status gets its wait status, or 0.
+bool reaped(pid_t pid, int options, int& status) {
     for (;;) {
-        int status = 0;
+        status = 0;
         const pid_t result = waitpid(pid, &status, options);
         if (result == pid) return true;
         if (result == 0) return false;
         if (errno != EINTR) return true;
     }
+}
+
+void say(SpoolerProblem& problem, const char* format, const char* detail) {
+    std::snprintf(problem.data(), problem.size(), format, detail);
+}
+
+// The first line lp wrote to its standard error, or empty.
+void firstMessageLine(int messages, char* line, size_t size) {
+    ssize_t n;
+    do {
+        n = read(messages, line, size - 1);
+    } while (n < 0 && errno == EINTR);
+    line[n > 0 ? n : 0] = 0;
+    line[std::strcspn(line, "\r\n")] = 0;
 }
 
 }  // namespace
@@ -132,22 +150,41 @@ int printerPortNumber(const char* name) {
     return 0;
 }
 
-std::optional<SpoolerJob> startSpoolerJob(int port) {
+std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
+    problem[0] = 0;
     const char* destination = destinationFor(port);
-    if (destination == nullptr && port != 1) return std::nullopt;
+    if (destination == nullptr && port != 1) {
+        say(problem, "no printer (%s names none)", "SELFDOC_LPT2");
+        return std::nullopt;
+    }
     // lp may end without reading its input; the viewer then sees EPIPE, never the signal.
     signal(SIGPIPE, SIG_IGN);
     int readEnd = -1, writeEnd = -1;
-    if (!jobPipe(readEnd, writeEnd)) return std::nullopt;
-    const pid_t pid = spawnLp(readEnd, destination);
-    close(readEnd);
-    if (pid < 0) {
+    if (!jobPipe(readEnd, writeEnd)) {
+        say(problem, "no printer (%s)", std::strerror(errno));
+        return std::nullopt;
+    }
+    int messagesRead = -1, messagesWrite = -1;
+    if (!jobPipe(messagesRead, messagesWrite)) {
+        say(problem, "no printer (%s)", std::strerror(errno));
+        close(readEnd);
         close(writeEnd);
+        return std::nullopt;
+    }
+    int error = 0;
+    const pid_t pid = spawnLp(readEnd, messagesWrite, destination, error);
+    close(readEnd);
+    close(messagesWrite);
+    if (pid < 0) {
+        say(problem, "no printer (lp cannot be started: %s)", std::strerror(error));
+        close(writeEnd);
+        close(messagesRead);
         return std::nullopt;
     }
     // Writes wait for room in the pipe only until the job's deadline.
     fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
-    return SpoolerJob{pid, writeEnd};
+    fcntl(messagesRead, F_SETFL, fcntl(messagesRead, F_GETFL) | O_NONBLOCK);
+    return SpoolerJob{pid, writeEnd, messagesRead};
 }
 
 bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, Deadline deadline) {
@@ -171,19 +208,42 @@ bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, 
     return true;
 }
 
-void finishSpoolerJob(const SpoolerJob& job, Deadline deadline) {
+bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& problem) {
+    problem[0] = 0;
     close(job.input);
     int step = 1;
-    while (!reaped(job.pid, WNOHANG)) {
+    int status = 0;
+    bool ended = true;
+    while (!reaped(job.pid, WNOHANG, status)) {
         const int left = millisecondsLeft(deadline);
         if (left == 0) {
             kill(job.pid, SIGKILL);
-            reaped(job.pid, 0);
-            return;
+            reaped(job.pid, 0, status);
+            ended = false;
+            break;
         }
         sleepFor(std::min(step, left));
         step = std::min(step * 2, 20);
     }
+    char message[120];
+    firstMessageLine(job.messages, message, sizeof message);
+    close(job.messages);
+    if (!ended) {
+        say(problem, "the printer did not answer in time (%s)", "lp was stopped");
+        return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (message[0] != 0) {
+        say(problem, "no printer (%s)", message);
+    } else {
+        char ending[48];
+        if (WIFEXITED(status))
+            std::snprintf(ending, sizeof ending, "lp ended with status %d", WEXITSTATUS(status));
+        else
+            std::snprintf(ending, sizeof ending, "lp ended by signal %d", WTERMSIG(status));
+        say(problem, "the printer took nothing (%s)", ending);
+    }
+    return false;
 }
 
 }  // namespace selfdoc

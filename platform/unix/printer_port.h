@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,18 +19,24 @@ Deadline monotonicMilliseconds();
 // 1 or 2 when name is LPT1 or LPT2 in any letter case, else 0.
 int printerPortNumber(const char* name);
 
-// One running lp: its process and the pipe to its standard input.
+// One running lp: its process, the pipe to its standard input and the one from its standard error.
 struct SpoolerJob {
     pid_t pid = -1;
     int input = -1;
+    int messages = -1;
 };
 
+// Why a job did not print, in a line of words; empty when nothing went wrong.
+using SpoolerProblem = std::array<char, 160>;
+
 // Starts lp for the port's destination: SELFDOC_LPT1 (else the spooler's default) or
-// SELFDOC_LPT2 (else the port is not there). Nothing when the port is missing or lp cannot start.
-std::optional<SpoolerJob> startSpoolerJob(int port);
+// SELFDOC_LPT2 (else the port is not there). Nothing, and the problem said, when the port is
+// missing or lp cannot start.
+std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem);
 // Hands bytes to lp, waiting for room in the pipe no later than deadline; false when they do not all go.
 bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, Deadline deadline);
 // Ends the job's input and waits for lp until deadline; an lp still running then is killed.
-void finishSpoolerJob(const SpoolerJob& job, Deadline deadline);
+// True when lp took the job; otherwise the problem says why, from lp's own first line.
+bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& problem);
 
 }  // namespace selfdoc

@@ -178,8 +178,8 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         EXPECT_EQ(extracted.out, c.text) << c.what;
         EXPECT_EQ(pack({"--extract", at("viewer"), "-o", at("copy.txt")}).status, 0);
         EXPECT_EQ(readFile(dir / "copy.txt"), c.text) << c.what;
-        // Not on a terminal, the packed viewer itself writes the text, as pagers do.
-        const Outcome shown = run(at("viewer"), {});
+        // The packed viewer itself writes the text as carried.
+        const Outcome shown = run(at("viewer"), {"--raw"});
         EXPECT_EQ(shown.status, 0) << shown.err;
         EXPECT_EQ(shown.out, c.text) << c.what;
     }

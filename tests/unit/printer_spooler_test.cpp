@@ -108,14 +108,21 @@ std::string outputDuring(const std::function<void()>& body) {
 
 // As the viewer prints: create (else open) the port's name, write, close; false when neither opens.
 // With writes > 1 the job is the bytes that many times, each in a write of its own.
-bool printThrough(PosixFiles& files, const char* port, const std::string& bytes, int writes = 1) {
+struct PrintOutcome {
+    bool opened = false;
+    std::string problem;  // the reason the viewer tells, or empty when the job went out
+};
+
+PrintOutcome printThrough(PosixFiles& files, const char* port, const std::string& bytes, int writes = 1) {
     int16_t handle = files.createFile(port);
     if (handle < 0) handle = files.openFile(port);
-    if (handle < 0) return false;
-    for (int k = 0; k < writes; ++k)
-        files.writeFile(handle, reinterpret_cast<const uint8_t*>(bytes.data()), uint16_t(bytes.size()));
-    files.closeFile(handle);
-    return true;
+    if (handle < 0) return {false, files.describeFailure(handle)};
+    int16_t written = 0;
+    for (int k = 0; k < writes && written == 0; ++k)
+        written = files.writeFile(handle, reinterpret_cast<const uint8_t*>(bytes.data()), uint16_t(bytes.size()));
+    const int16_t closed = files.closeFile(handle);
+    if (closed < 0) return {true, files.describeFailure(closed)};
+    return {true, written < 0 ? files.describeFailure(written) : ""};
 }
 
 // Sets (or, with nullptr, removes) environment variables for the test, and puts them back.
@@ -152,7 +159,7 @@ TEST(PrinterPort, NamesAreLpt1AndLpt2InAnyLetterCase) {
     for (const auto& [name, port] : cases) EXPECT_EQ(printerPortNumber(name), port) << '"' << name << '"';
 }
 
-TEST(PrinterPort, MissingSpoolerClientFailsTheOpenSilently) {
+TEST(PrinterPort, MissingSpoolerClientFailsTheOpenAndSaysWhy) {
     ScratchDirectory noPrograms;
     Environment environment;
     environment.set("PATH", noPrograms.path().c_str());
@@ -160,14 +167,16 @@ TEST(PrinterPort, MissingSpoolerClientFailsTheOpenSilently) {
     PosixFiles files(1000);
     for (const char* port : {"LPT1", "lpt2"}) {
         SCOPED_TRACE(port);
-        bool opened = true;
-        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, port, "job\r\n"); }), "");
-        EXPECT_FALSE(opened);
+        PrintOutcome outcome;
+        EXPECT_EQ(outputDuring([&] { outcome = printThrough(files, port, "job\r\n"); }), "");
+        EXPECT_FALSE(outcome.opened);
+        EXPECT_EQ(outcome.problem, "no printer (lp cannot be started: No such file or directory)");
     }
 }
 
 // A stand-in lp first on PATH, recording how it was started: one argument a line, its
-// input, and its session; it also talks on both outputs, which must go nowhere.
+// input, and its session; it also talks on both outputs, which must not reach the screen,
+// and fails, which the viewer tells in lp's own words.
 TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
     ScratchDirectory programs;
     const fs::path lp = programs / "lp";
@@ -200,9 +209,10 @@ TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
         environment.set("SELFDOC_LPT1", c.lpt1);
         environment.set("SELFDOC_LPT2", c.lpt2);
         PosixFiles files;
-        bool opened = false;
-        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, c.port, job); }), "");
-        EXPECT_TRUE(opened);
+        PrintOutcome outcome;
+        EXPECT_EQ(outputDuring([&] { outcome = printThrough(files, c.port, job); }), "");
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_EQ(outcome.problem, "no printer (complaint)");
         EXPECT_EQ(fileContent(programs / "lp.arguments"), c.arguments);
         EXPECT_EQ(fileContent(programs / "lp.input"), job);
 #ifdef __linux__
@@ -334,11 +344,12 @@ TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
         const int savedInput = dup(0);
         if (c.withoutStandardInput) close(0);
         PosixFiles files;
-        bool opened = false;
-        const std::string output = outputDuring([&] { opened = printThrough(files, c.port, job); });
+        PrintOutcome outcome;
+        const std::string output = outputDuring([&] { outcome = printThrough(files, c.port, job); });
         dup2(savedInput, 0);
         close(savedInput);
-        EXPECT_TRUE(opened);
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_EQ(outcome.problem, "");
         EXPECT_EQ(output, "");
         EXPECT_EQ(jobAt(c.queue), job);
         fs::remove(captureOf(c.queue));
@@ -358,25 +369,27 @@ TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
 
 TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
     PosixFiles files;
-    EXPECT_EQ(files.createFile("LPT2"), -1);
-    EXPECT_EQ(files.openFile("lpt2"), -1);
+    EXPECT_EQ(files.createFile("LPT2"), PosixFiles::printerFailure);
+    EXPECT_EQ(files.openFile("lpt2"), PosixFiles::printerFailure);
+    EXPECT_STREQ(files.describeFailure(PosixFiles::printerFailure), "no printer (SELFDOC_LPT2 names none)");
 }
 
-// Each leaves the write silent, returns within the printer wait, and delivers nothing. The
+// Each returns within the printer wait, delivers nothing, and gives the viewer its reason. The
 // job is larger than a pipe holds, so the writes go on after lp has ended (EPIPE, no signal)
 // or stopped reading.
-TEST_F(PrivateSpooler, FailingSpoolerLeavesTheWriteSilentAndBounded) {
+TEST_F(PrivateSpooler, FailingSpoolerIsToldAndBounded) {
     const std::string part(60000, 'j');
     enum class Spooler { running, hung, stopped };
     struct Case {
         const char* what;
         const char* lpt1;
         Spooler spooler;
+        const char* problem;  // how the reason starts
     };
     const Case cases[] = {
-        {"an unknown destination", "nosuchqueue", Spooler::running},
-        {"a hung spooler", nullptr, Spooler::hung},
-        {"a stopped spooler", nullptr, Spooler::stopped},
+        {"an unknown destination", "nosuchqueue", Spooler::running, "no printer (lp: "},
+        {"a hung spooler", nullptr, Spooler::hung, "the printer did not answer in time (lp was stopped)"},
+        {"a stopped spooler", nullptr, Spooler::stopped, "no printer (lp: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,9 +398,10 @@ TEST_F(PrivateSpooler, FailingSpoolerLeavesTheWriteSilentAndBounded) {
         if (c.spooler == Spooler::hung) suspendSpooler();
         if (c.spooler == Spooler::stopped) stopSpooler();
         PosixFiles files(300);
-        bool opened = false;
-        EXPECT_EQ(outputDuring([&] { opened = printThrough(files, "LPT1", part, 3); }), "");
-        EXPECT_TRUE(opened) << "lp starts; it is lp that fails";
+        PrintOutcome outcome;
+        EXPECT_EQ(outputDuring([&] { outcome = printThrough(files, "LPT1", part, 3); }), "");
+        EXPECT_TRUE(outcome.opened) << "lp starts; it is lp that fails";
+        EXPECT_TRUE(outcome.problem.starts_with(c.problem)) << outcome.problem;
         EXPECT_FALSE(anyJobDelivered());
         if (spooler_ > 0) resumeSpooler();
     }

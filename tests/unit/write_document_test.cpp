@@ -80,23 +80,27 @@ TEST(WriteDocument, MessageShowsInTheTextColourWithTheFieldBehindIt) {
     EXPECT_EQ(writing.rig.lastCursor().column, 9);
 }
 
-TEST(WriteDocument, EveryOutcomeReturnsToTheUnchangedView) {
+TEST(WriteDocument, EveryOutcomeReturnsToTheViewAndAFailureSaysWhy) {
     const std::string longer(20000, 'x');
     const std::map<std::string, std::string> untouched{{"long.txt", longer}, {"sub", "<dir>"}};
     struct Case {
         const char* what;
         std::vector<Key> keys;
         std::map<std::string, std::string> changed;  // entries that differ from the untouched folder
+        std::string notice;                           // row 24 after it, or empty: the status row as before
     };
     const Case cases[] = {
-        {"a new file", writeTo("out.txt"), {{"out.txt", plainDocument}}},
-        {"a longer existing file", writeTo("long.txt"), {{"long.txt", plainDocument}}},
-        {"a new file in a subdirectory", writeTo("sub/out.txt"), {{"sub/out.txt", plainDocument}}},
-        {"a directory that does not exist", writeTo("missing/out.txt"), {}},
-        {"a directory", writeTo("sub"), {}},
-        {"a full device", writeTo("/dev/full"), {}},
-        {"an empty name", writeTo(""), {}},
-        {"Esc", std::vector<Key>{keys::typed('t')} + keys::typing("esc.txt") + std::vector<Key>{keys::esc}, {}},
+        {"a new file", writeTo("out.txt"), {{"out.txt", plainDocument}}, ""},
+        {"a longer existing file", writeTo("long.txt"), {{"long.txt", plainDocument}}, ""},
+        {"a new file in a subdirectory", writeTo("sub/out.txt"), {{"sub/out.txt", plainDocument}}, ""},
+        {"a directory that does not exist", writeTo("missing/out.txt"), {},
+         "Not written: missing/out.txt: No such file or directory"},
+        {"a directory", writeTo("sub"), {}, "Not written: sub: Is a directory"},
+        {"a full device", writeTo("/dev/full"), {}, "Not written: /dev/full: No space left on device"},
+        {"a home directory is not the shell's", writeTo("~/notes.txt"), {},
+         "Not written: ~/notes.txt: No such file or directory"},
+        {"an empty name", writeTo(""), {}, ""},
+        {"Esc", std::vector<Key>{keys::typed('t')} + keys::typing("esc.txt") + std::vector<Key>{keys::esc}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,10 +112,31 @@ TEST(WriteDocument, EveryOutcomeReturnsToTheUnchangedView) {
         std::map<std::string, std::string> expected = untouched;
         for (const auto& [name, content] : c.changed) expected[name] = content;
         EXPECT_EQ(listing(writing.scratch.path()), expected);
-        EXPECT_TRUE(writing.rig.lastScreen() == writing.rig.keys.waits()[0].screen);
+        const VideoBuffer& before = writing.rig.keys.waits()[0].screen;
+        const VideoBuffer& after = writing.rig.lastScreen();
+        for (int row = 0; row < 24; ++row) EXPECT_EQ(rowText(after, row), rowText(before, row)) << "row " << row;
+        EXPECT_EQ(rowAttributes(after, 1), rowAttributes(before, 1));
+        if (c.notice.empty()) {
+            EXPECT_TRUE(after == before);
+        } else {
+            EXPECT_EQ(rowText(after, 24), padded(c.notice));
+            EXPECT_EQ(uniformAttribute(after, 24, 24), noticeAttribute);
+        }
         EXPECT_EQ(writing.rig.lastCursor().row, 24);
         EXPECT_EQ(writing.rig.lastCursor().column, 79);
     }
+}
+
+TEST(WriteDocument, TheNoticeStaysUntilACommandRedrawsTheStatusRow) {
+    WritingRig writing(plainDocument);
+    // A key that names no command leaves the notice; Down draws the status row again.
+    writing.rig.run(writeTo("missing/out.txt") + std::vector<Key>{keys::typed('z'), keys::down});
+    const auto& waits = writing.rig.keys.waits();
+    ASSERT_GE(waits.size(), 4u);
+    const std::string notice = padded("Not written: missing/out.txt: No such file or directory");
+    EXPECT_EQ(rowText(waits[waits.size() - 3].screen, 24), notice) << "after the write";
+    EXPECT_EQ(rowText(waits[waits.size() - 2].screen, 24), notice) << "after a key of no command";
+    EXPECT_EQ(rowText(writing.rig.lastScreen(), 24), rowText(waits[0].screen, 24)) << "after Down";
 }
 
 TEST(WriteDocument, FileHoldsTheTextByteForByte) {

@@ -36,8 +36,9 @@ int16_t MemoryFiles::openFile(const char* name) {
     return int16_t(handles_.size() - 1);
 }
 
-void MemoryFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
+int16_t MemoryFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
     files[handles_.at(size_t(handle))].append(reinterpret_cast<const char*>(bytes), count);
+    return 0;
 }
 
 const std::vector<uint8_t>& dosStub() {

@@ -18,8 +18,9 @@ class MemoryFiles final : public FileService {
 public:
     int16_t createFile(const char* name) override;
     int16_t openFile(const char* name) override;
-    void writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
-    void closeFile(int16_t) override {}
+    int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
+    int16_t closeFile(int16_t) override { return 0; }
+    const char* describeFailure(int16_t) override { return "file not found"; }
 
     std::map<std::string, std::string> files;
 
