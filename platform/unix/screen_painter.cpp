@@ -552,10 +552,11 @@ void ScreenPainter::scrollPageIn(const VideoBuffer& video, Rows page) {
     for (int row = page.last - lines + 1; row <= page.last; ++row) {
         moveCursor(page.last, 0);
         // The new row arrives blank in the pen's colours where the terminal erases in them:
-        // in those of the row's last cell where that is a blank it may erase with.
+        // in those of the row's last cell where that is a blank it may erase with. Beyond
+        // the screen the row keeps the terminal's own colours.
         const Cell last = video.at(uint8_t(row), screenColumns - 1);
         uint32_t blank = lookOf(last);
-        if (isBlank(blank) && (backColourErase_ || backgroundOf(blank) < 0)) {
+        if (isBlank(blank) && ((backColourErase_ && columns_ == screenColumns) || backgroundOf(blank) < 0)) {
             setPen(style_[last.attribute]);
         } else {
             if (!penKnown_ || pen_.background >= 0 || pen_.reverse) resetPen();
