@@ -401,6 +401,8 @@ void ScreenPainter::shiftCells(int row, const uint32_t* target) {
         }
     }
     if (bestShift == 0) return;
+    // Terminals insert and delete characters only inside the scroll region.
+    if (!regionKnown_ || row < regionTop_ || row > regionBottom_) setRegion(0, rows_ - 1);
     if (bestShift > 0) {
         moveCursor(row, first);
         putFormatted(dch_, bestShift);
