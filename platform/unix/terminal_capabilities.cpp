@@ -1,0 +1,58 @@
+// The terminal's capabilities as the painter uses them, read from its terminfo entry once.
+#include "platform/unix/terminal_capabilities.h"
+
+#include "platform/unix/terminal_output.h"
+
+namespace selfdoc {
+
+namespace {
+
+FixedCapability fixed(const char* name) {
+    FixedCapability result;
+    result.value = capability(name);
+    const size_t length = formatCapability(result.value, 0, 0, result.bytes, sizeof result.bytes);
+    // Anything that may not fit goes out through the terminfo routines each time.
+    result.length = length < sizeof result.bytes ? uint8_t(length) : 0;
+    return result;
+}
+
+}  // namespace
+
+void TerminalCapabilities::read(ColourMode mode) {
+    cup = capability("cup");
+    csr = capability("csr");
+    ech = capability("ech");
+    cuf = capability("cuf");
+    cub = capability("cub");
+    hpa = capability("hpa");
+    vpa = capability("vpa");
+    dch = capability("dch");
+    ich = capability("ich");
+    el = fixed("el");
+    ind = fixed("ind");
+    ri = fixed("ri");
+    sgr0 = fixed("sgr0");
+    op = fixed("op");
+    bold = fixed("bold");
+    rev = fixed("rev");
+    clear = fixed("clear");
+    cr = fixed("cr");
+    cuf1 = fixed("cuf1");
+    cub1 = fixed("cub1");
+    cud1 = fixed("cud1");
+    colours = mode != ColourMode::none;
+    if (colours) {
+        const char* foreground = capability("setaf");
+        const char* background = capability("setab");
+        for (int colour = 0; colour < 16; ++colour) {
+            setaf[colour][formatCapability(foreground, colour, 0, setaf[colour], sizeof setaf[colour] - 1)] = '\0';
+            setab[colour][formatCapability(background, colour, 0, setab[colour], sizeof setab[colour] - 1)] = '\0';
+        }
+    }
+    backColourErase = terminalFlag("bce");
+    autoMargin = terminalFlag("am");
+    lateWrap = terminalFlag("xenl");
+    canScroll = csr != nullptr && ind.value != nullptr && ri.value != nullptr && (lateWrap || !autoMargin);
+}
+
+}  // namespace selfdoc

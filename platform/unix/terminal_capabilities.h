@@ -1,0 +1,43 @@
+// The terminal's capabilities as the painter uses them, read from its terminfo entry once.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/unix/terminal_colours.h"
+
+namespace selfdoc {
+
+// A capability without parameters, its bytes worked out once.
+struct FixedCapability {
+    const char* value = nullptr;
+    char bytes[24] = {};
+    uint8_t length = 0;  // 0: it goes out through the terminfo routines each time
+};
+
+struct TerminalCapabilities {
+    // Reads the entry of the terminal whose type is set up; colours only where they are shown.
+    void read(ColourMode colours);
+
+    // With parameters (null where the terminal has none).
+    const char* cup = nullptr;
+    const char* csr = nullptr;
+    const char* ech = nullptr;
+    const char* cuf = nullptr;
+    const char* cub = nullptr;
+    const char* hpa = nullptr;
+    const char* vpa = nullptr;
+    const char* dch = nullptr;
+    const char* ich = nullptr;
+    FixedCapability el, ind, ri, sgr0, op, bold, rev, clear, cr, cuf1, cub1, cud1;
+    char setaf[16][24] = {};
+    char setab[16][24] = {};
+
+    bool colours = false;
+    bool backColourErase = false;
+    bool autoMargin = false;
+    bool lateWrap = false;
+    // A scroll region that stays set must not scroll when its last cell is written.
+    bool canScroll = false;
+};
+
+}  // namespace selfdoc
