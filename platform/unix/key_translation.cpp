@@ -3,6 +3,8 @@
 
 #include <curses.h>
 
+#include "console/cp437.h"
+
 #include <algorithm>
 #include <array>
 
@@ -170,17 +172,22 @@ Key decodeControlSequence(InputQueue& more) {
     return unknownKey;
 }
 
-// The continuation bytes of a UTF-8 character that began with lead, as far as they came.
-void skipContinuationBytes(int32_t lead, InputQueue& more) {
+// The character a UTF-8 sequence that began with lead encodes, its continuation bytes read
+// as far as they came; nothing for a sequence that is cut short or malformed.
+std::optional<char32_t> readUtf8Character(int32_t lead, InputQueue& more) {
     const int expected = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (expected == 0) return std::nullopt;
+    char32_t character = char32_t(lead & (0x3F >> expected));
     for (int k = 0; k < expected; ++k) {
         const std::optional<TerminalInput> next = more.takeWaiting();
-        if (!next) return;
+        if (!next) return std::nullopt;
         if (!isCharacter(next) || (next->value & 0xC0) != 0x80) {
             more.putBack(*next);
-            return;
+            return std::nullopt;
         }
+        character = character << 6 | char32_t(next->value & 0x3F);
     }
+    return character;
 }
 
 Key decodeEscape(InputQueue& more) {
@@ -211,7 +218,10 @@ Key decodeEscape(InputQueue& more) {
         return keyForKeypadFinal(char32_t(final->value));
     }
     default:
-        if (next->value >= 0x80) skipContinuationBytes(next->value, more);
+        if (next->value >= 0x80) {
+            readUtf8Character(next->value, more);
+            return unknownKey;  // Alt with a letter beyond ASCII: no BIOS key
+        }
         return keyForAltCharacter(char32_t(next->value));
     }
 }
@@ -219,7 +229,12 @@ Key decodeEscape(InputQueue& more) {
 }  // namespace
 
 Key keyForCharacter(char32_t character) {
-    return character < characterKeys.size() ? characterKeys[character] : unknownKey;
+    if (character < characterKeys.size()) return characterKeys[character];
+    // A letter or sign beyond ASCII that code page 437 has arrives as its code, as the BIOS
+    // gives a character typed on the keypad with Alt: without a scan code.
+    for (size_t code = 0x80; code < cp437ToUnicode.size(); ++code)
+        if (cp437ToUnicode[code] == character) return {uint8_t(code), 0x00};
+    return unknownKey;
 }
 
 Key keyForAltCharacter(char32_t character) {
@@ -273,7 +288,11 @@ Key decodeKey(TerminalInput first, InputQueue& more) {
     }
     if (first.value < 0) return unknownKey;
     if (char32_t(first.value) == escape) return decodeEscape(more);
-    if (first.value >= 0x80) skipContinuationBytes(first.value, more);
+    if (first.value > 0xFF) return keyForCharacter(char32_t(first.value));  // delivered whole
+    if (first.value >= 0x80) {
+        const std::optional<char32_t> character = readUtf8Character(first.value, more);
+        return character ? keyForCharacter(*character) : unknownKey;
+    }
     return keyForCharacter(char32_t(first.value));
 }
 

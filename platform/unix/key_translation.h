@@ -34,7 +34,8 @@ protected:
 // A key that no command and no input field takes (as Ctrl+Break: both codes 0).
 inline constexpr Key unknownKey{0x00, 0x00};
 
-// A typed character or control byte (00h-7Fh); every other character is unknownKey.
+// A typed character or control byte (00h-7Fh) with its key's scan code; a character beyond
+// ASCII as its code page 437 code without one; any other character is unknownKey.
 Key keyForCharacter(char32_t character);
 // The character typed with Alt (sent by the terminal as Esc and the character).
 Key keyForAltCharacter(char32_t character);
@@ -47,7 +48,7 @@ Key keyForKeypadFinal(char32_t final);
 
 // Turns one key press into a BIOS key: first is what arrived; Esc is followed up in `more`
 // to tell Esc from Alt+key and to swallow sequences that terminfo did not recognise, and a
-// UTF-8 character is read whole, so that it is one key, which nothing takes.
+// UTF-8 character is read whole, so that it is one key.
 Key decodeKey(TerminalInput first, InputQueue& more);
 
 }  // namespace selfdoc

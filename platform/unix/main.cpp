@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     // Standard output is not a terminal: the text goes there as it reads, as a pager does it.
     if (!isatty(STDOUT_FILENO)) return writeReaderText(STDOUT_FILENO, image, localeGlyphSet()) ? 0 : 1;
 
-    TerminalScreen screen;
+    TerminalScreen screen(line.program);
     if (const char* problem = screen.open(); problem != nullptr) {
         std::fprintf(stderr, "selfdoc: %s\n", problem);
         return 1;

@@ -177,9 +177,18 @@ void ScreenPainter::showNotice(const char* text) {
     if (noticeShown_) return;
     clearScreen();
     TerminalState& state = writer_.state();
-    const size_t length = std::min<size_t>(std::strlen(text), size_t(std::max(state.columns - 1, 0)));
-    writer_.emit(text, length);
-    state.cursorColumn = int(length);
+    // Each line of the text on a row of its own, cut to the terminal's width.
+    const size_t width = size_t(std::max(state.columns - 1, 0));
+    for (int row = 0;; ++row) {
+        const size_t line = std::strcspn(text, "\n");
+        const size_t length = std::min(line, width);
+        writer_.emit(text, length);
+        state.cursorRow = row;
+        state.cursorColumn = int(length);
+        if (text[line] == 0 || row + 1 >= state.rows) break;
+        writer_.emit("\r\n", 2);
+        text += line + 1;
+    }
     clearNeeded_ = true;
     noticeShown_ = true;
     writer_.flush();

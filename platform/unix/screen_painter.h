@@ -30,7 +30,7 @@ public:
     // Sends only the cells that differ from what the terminal shows, scrolling a region
     // where rows moved by one, then places the cursor where the buffer has it.
     void paint(const VideoBuffer& video);
-    // A cleared terminal with one line of text at the top; nothing if it shows that already.
+    // A cleared terminal with the text at the top, a row a line; nothing if it shows that already.
     void showNotice(const char* text);
     void moveCursor(int row, int column);
     // Normal video, the terminal's own colours and the whole screen as the scroll region.

@@ -127,10 +127,14 @@ void TerminalScreen::setLeaveBytes() {
 
 bool TerminalScreen::tooSmall() const { return rows_ < screenRows || columns_ < screenColumns; }
 
+// One line where it fits, else two, so that a narrow terminal shows all of it.
 void TerminalScreen::showSizeNotice() {
-    char notice[96];
-    std::snprintf(notice, sizeof notice, "selfdoc needs a terminal of %d x %d; this one is %d x %d", screenColumns,
-                  screenRows, columns_, rows_);
+    char notice[160];
+    const int length = std::snprintf(notice, sizeof notice, "%s needs %d x %d, this is %d x %d", program_,
+                                     screenColumns, screenRows, columns_, rows_);
+    if (length >= columns_)
+        std::snprintf(notice, sizeof notice, "%s needs %d x %d,\nthis is %d x %d", program_, screenColumns,
+                      screenRows, columns_, rows_);
     painter_.showNotice(notice);
 }
 

@@ -15,7 +15,8 @@ namespace selfdoc {
 
 class TerminalScreen {
 public:
-    TerminalScreen() = default;
+    // program: the name the viewer was run by, for the notice on a terminal that is too small.
+    explicit TerminalScreen(const char* program = "selfdoc") : program_(program) {}
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
@@ -48,6 +49,7 @@ private:
     void showSizeNotice();
     [[noreturn]] void terminalGone();
 
+    const char* program_;
     int fd_ = -1;
     int rows_ = screenRows;
     int columns_ = screenColumns;

@@ -87,12 +87,20 @@ protected:
     bool showsStatus(const std::string& position) {
         return t().waitUntil([&](const Terminal& s) { return statusPosition(s) == position; });
     }
+    // The notice names the program as it was run, the size it needs and the size it has, on
+    // one row where that fits and on two otherwise.
     bool showsNotice() {
         const std::string size = std::to_string(t().columns()) + " x " + std::to_string(t().rows());
+        const std::string oneLine = "colours needs 80 x 25, this is " + size;
         return t().waitUntil([&](const Terminal& s) {
-            const std::string top = s.rowText(0);
-            return top.find("80 x 25") != std::string::npos && top.find(size) != std::string::npos;
+            const std::string top = trimmed(s.rowText(0)), next = trimmed(s.rowText(1));
+            if (int(oneLine.size()) < s.columns()) return top == oneLine && next.empty();
+            return top == "colours needs 80 x 25," && next == "this is " + size;
         });
+    }
+    static std::string trimmed(std::string text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
     }
 
 private:
@@ -146,7 +154,8 @@ TEST_F(TerminalSize, ASmallerTerminalShowsTheSizeNeededAndGrowingBackRedrawsTheV
         const char* name;
         int rows, columns;
     };
-    for (const Case& c : {Case{"both smaller", 20, 70}, Case{"one column short", 25, 79}, Case{"one row short", 24, 80}}) {
+    for (const Case& c : {Case{"both smaller", 20, 70}, Case{"one column short", 25, 79}, Case{"one row short", 24, 80},
+                          Case{"40 columns: the notice on two rows", 25, 40}, Case{"24 columns", 10, 24}}) {
         SCOPED_TRACE(c.name);
         start(screenRows, screenColumns);
         t().press(Key::pageDown);

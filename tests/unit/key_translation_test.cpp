@@ -138,13 +138,20 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         {"F1 and F5 of the Linux console", bytes("\x1B[[A\x1B[[E"), "00/3B 00/3F"},
         {"Esc [ [ and a byte of no key", bytes("\x1B[[Zx"), "00/00 78/2D"},
         {"a sequence cut short by a control byte", bytes("\x1B[12\r"), "00/00 0D/1C"},
-        // Characters no US keyboard types: one key each, which nothing takes.
-        {"an accented letter in UTF-8", bytes("\xC3\xA9x"), "00/00 78/2D"},
-        {"a character of three and of four bytes", bytes("\xE4\xB8\xAD\xF0\x9F\x98\x80"), "00/00 00/00"},
+        // Characters beyond ASCII: their code page 437 code without a scan code, where it has one.
+        {"an accented letter in UTF-8", bytes("\xC3\xA9x"), "82/00 78/2D"},
+        {"u with diaeresis, sharp s, pound", bytes("\xC3\xBC\xC3\x9F\xC2\xA3"), "81/00 E1/00 9C/00"},
+        {"box drawing, three bytes each", bytes("\xE2\x94\x8C\xE2\x95\x90"), "DA/00 CD/00"},
+        {"the last code, a no-break space", bytes("\xC2\xA0"), "FF/00"},
+        {"a character of three and of four bytes that code page 437 has not", bytes("\xE4\xB8\xAD\xF0\x9F\x98\x80"),
+         "00/00 00/00"},
+        {"a letter code page 437 has not", bytes("\xC3\x80"), "00/00"},
+        {"Alt with an accented letter", bytes("\x1B\xC3\xA9x"), "00/00 78/2D"},
         {"a character cut short", bytes("\xE4\xB8\x1B"), "00/00 1B/01"},
         {"bytes that begin no character", bytes("\xFF\x80" "1"), "00/00 00/00 31/02"},
         {"a Latin-1 letter", bytes("\xE9t"), "00/00 74/14"},
         {"a character beyond a byte", {ch(U'中')}, "00/00"},
+        {"a character beyond a byte that code page 437 has", {ch(U'═')}, "CD/00"},
     };
     for (const Case& c : cases) EXPECT_EQ(shown(keysFrom(c.inputs, c.extendedName)), c.keys) << c.what;
 }
