@@ -2,6 +2,8 @@
 // what the program does with the largest document, with no document and with a damaged one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dos/test/two_targets.h"
 #include "document/image_format.h"
 #include "pack/dos_target.h"
@@ -125,6 +127,39 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_TRUE(result.waits.empty());
         EXPECT_TRUE(screenShows(result.final.cells, c.message));
+        if (HasFailure()) dos.keep();
+    }
+}
+
+// A T that DOS refuses returns to the text and says why on the status row, in white on red;
+// a drive that is not there fails the call rather than asking "Abort, Retry, Fail?".
+TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {
+    if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
+    std::string error;
+    const std::vector<uint8_t> program = dosViewerOf("some text\r\n", error);
+    ASSERT_EQ(error, "");
+    const struct {
+        const char* what;
+        const char* name;
+        const char* notice;
+    } cases[] = {
+        {"a drive that is not there", "Q:\\OUT.TXT", "Not written: Q:\\OUT.TXT: path not found"},
+        {"the name of a directory, which DOSBox does not find as a file", "SUB", "Not written: SUB: file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DosBoxRun dos;
+        std::filesystem::create_directory(dos.folder() / "SUB");
+        std::vector<Key> script{keys::typed('t')};
+        for (const Key key : keys::typing(c.name)) script.push_back(key);
+        script.push_back(keys::enter);
+        const DosRunResult result = dos.run(program, script);
+        ASSERT_EQ(result.error, "");
+        ASSERT_FALSE(result.waits.empty());
+        const VideoBuffer& after = result.waits.back().cells;
+        EXPECT_EQ(rowText(after, 24), c.notice + std::string(80 - std::string(c.notice).size(), ' '));
+        EXPECT_EQ(uniformAttribute(after, 24, 24), 0x4F);
+        EXPECT_EQ(rowText(after, 1).substr(0, 9), "some text");
         if (HasFailure()) dos.keep();
     }
 }
