@@ -3,19 +3,17 @@
 
 #include <cstdio>
 
-#include "document/image_format.h"
+#include "document/document_image.h"
 #include "pack/utf8_transcoder.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr uint8_t CR = 0x0D;
-constexpr uint8_t LF = 0x0A;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// The longest text that fits: one line, its CR LF, and the two table entries.
-constexpr size_t largestText = dataSpaceSize - textAddress - 4;
+// The longest text that fits: one line, whose table takes two entries.
+constexpr size_t largestText = dataSpaceSize - imageSizeFor(0, 2);
 
 bool isControlByte(uint8_t b) { return (b >= 0x01 && b < 0x20 && b != CR && b != LF) || b == 0x7F; }
 

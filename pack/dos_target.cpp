@@ -2,17 +2,16 @@
 #include "pack/dos_target.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "document/document_image.h"
 #include "document/image_format.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
 constexpr uint32_t programAddress = 0x100;
 constexpr uint32_t segmentSize = 0x10000;
 constexpr size_t limitRecordLength = 2;
@@ -35,7 +34,7 @@ DosLayout findDosLayout(const std::vector<uint8_t>& viewer) {
         return layout;
     }
     // The first marker is the viewer's; any later one is part of the document it carries.
-    const auto at = std::search(viewer.begin(), viewer.end(), marker.begin(), marker.end());
+    const auto at = std::search(viewer.begin(), viewer.end(), dataSpaceMarker.begin(), dataSpaceMarker.end());
     if (at == viewer.end()) {
         layout.error = "not a selfdoc DOS viewer: it holds no data space";
         return layout;

@@ -2,15 +2,13 @@
 #include "pack/image_builder.h"
 
 #include <algorithm>
-#include <array>
 
 #include "document/document_image.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
 
 void putWord(std::vector<uint8_t>& space, size_t address, size_t value) {
     space[address] = uint8_t(value & 0xFF);
@@ -55,7 +53,8 @@ size_t documentUse(std::string_view text) { return imageSizeFor(text.size(), cou
 
 std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error) {
     if (title.size() > titleLength) {
-        error.message = "the title is " + std::to_string(title.size()) + " bytes; at most 80 fit on the title row";
+        error.message = "the title is " + std::to_string(title.size()) + " bytes; at most " +
+                        std::to_string(titleLength) + " fit on the title row";
         return {};
     }
     std::vector<size_t> starts;
@@ -69,7 +68,7 @@ std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, I
     }
 
     std::vector<uint8_t> space(dataSpaceSize, 0);
-    std::copy(marker.begin(), marker.end(), space.begin() + markerAddress);
+    std::copy(dataSpaceMarker.begin(), dataSpaceMarker.end(), space.begin() + markerAddress);
     space[versionAddress] = imageFormatVersion;
     const size_t pad = (titleLength - title.size()) / 2;
     std::copy(title.begin(), title.end(), space.begin() + titleAddress + long(pad));

@@ -12,9 +12,6 @@
 
 namespace selfdoc {
 
-// Bytes of the data space that text and line table share.
-inline constexpr size_t documentCapacity = dataSpaceSize - textAddress;
-
 // Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it.
 std::string normaliseLineEnds(std::string_view text);
 

@@ -6,12 +6,11 @@
 #include <optional>
 
 #include "pack/markup_scan.h"
+#include "viewer/commands/bookmarks.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr size_t largestViewOffset = 32767;  // the view's offset is a signed 16-bit number
 
 SourcePlace placeOf(size_t lineIndex, size_t byte) { return {lineIndex + 1, byte + 1}; }
 

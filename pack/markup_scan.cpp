@@ -2,15 +2,15 @@
 // function keys' marker search stops.
 #include "pack/markup_scan.h"
 
+#include "console/console.h"
+
 namespace selfdoc {
 
 namespace {
 
-constexpr uint8_t cellsPerRow = 80;
-
 // The line as the reader sees it: its content, then the line end.
 auto bytesOf(std::string_view line) {
-    return [line](size_t at) { return at < line.size() ? uint8_t(line[at]) : lineEndByte; };
+    return [line](size_t at) { return at < line.size() ? uint8_t(line[at]) : CR; };
 }
 
 // The item that starts at `at` (at < line.size()), as the line renderer reads it.
@@ -43,7 +43,7 @@ std::vector<LineMarkup> readAsDrawn(std::string_view line) {
 
 size_t drawnEnd(std::string_view line, size_t from) {
     size_t at = from;
-    for (uint8_t cells = 0; at < line.size() && cells < cellsPerRow;) {
+    for (uint8_t cells = 0; at < line.size() && cells < screenColumns;) {
         const LineMarkup item = readItem(line, at);
         at += item.length;
         if (item.takesCell()) ++cells;

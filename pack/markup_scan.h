@@ -21,8 +21,6 @@ struct LineMarkup {
     bool takesCell() const { return MarkupItem{kind, 0, value}.takesCell(); }
 };
 
-inline constexpr uint8_t lineEndByte = 0x0D;
-
 // A line of CR LF text: where it starts, and its content without the CR LF.
 struct TextLine {
     size_t start;

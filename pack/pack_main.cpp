@@ -65,7 +65,8 @@ bool titleFor(const Options& options, std::string& title) {
             return false;
         }
         if (encoded->size() > titleLength) {
-            usageError("the title is " + std::to_string(encoded->size()) + " characters; at most 80 fit on the title row");
+            usageError("the title is " + std::to_string(encoded->size()) + " characters; at most " +
+                       std::to_string(titleLength) + " fit on the title row");
             return false;
         }
         title = *encoded;

@@ -2,25 +2,19 @@
 #include "pack/viewer_binary.h"
 
 #include <algorithm>
-#include <array>
 
 #include "document/document_image.h"
 #include "document/image_format.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
-
-namespace {
-
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
-
-}  // namespace
 
 DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary) {
     DataSpaceLocation location;
     std::vector<size_t> found;
     auto at = binary.begin();
     // A marker inside a space already found is part of its document, not a second space.
-    while ((at = std::search(at, binary.end(), marker.begin(), marker.end())) != binary.end()) {
+    while ((at = std::search(at, binary.end(), dataSpaceMarker.begin(), dataSpaceMarker.end())) != binary.end()) {
         const size_t offset = size_t(at - binary.begin());
         if (found.empty() || offset >= found.back() + dataSpaceSize) found.push_back(offset);
         ++at;
