@@ -168,7 +168,7 @@ inline Finding checkDecoded(std::string_view input, const DecodeSettings& settin
         return std::string("read as ") + (utf8 ? "code page 437" : "UTF-8") + " where the input says otherwise";
     if (document.text != normaliseLineEnds(document.text)) return "the decoded text has a line end other than CR LF";
     if (!utf8) {
-        if (document.text != normaliseLineEnds(input)) return "code page 437 text is not the input with CR LF line ends";
+        if (Finding f = checkNormalised(input, document.text)) return "code page 437 text: " + *f;
         if (!document.problems.empty()) return "code page 437 text has problems";
         return std::nullopt;
     }

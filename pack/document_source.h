@@ -47,6 +47,10 @@ struct DecodedDocument {
     std::vector<SourceProblem> problems;  // in input order; each stands in text as '?'
 };
 
+// Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it. This is how
+// decodeDocument reads code page 437.
+std::string normaliseLineEnds(std::string_view text);
+
 // Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
 

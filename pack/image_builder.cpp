@@ -29,24 +29,6 @@ std::string tooLarge(std::string_view text, size_t lines) {
 
 }  // namespace
 
-std::string normaliseLineEnds(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 32 + 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += "\r\n";
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && out.back() != '\n') out += "\r\n";
-    return out;
-}
-
 size_t countLines(std::string_view text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
 size_t documentUse(std::string_view text) { return imageSizeFor(text.size(), countLines(text) + 1) - textAddress; }

@@ -12,9 +12,6 @@
 
 namespace selfdoc {
 
-// Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it.
-std::string normaliseLineEnds(std::string_view text);
-
 struct ImageError {
     std::string message;
 };

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "pack/document_source.h"
 #include "pack/image_builder.h"
 #include "viewer/command_loop.h"
 
