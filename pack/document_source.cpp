@@ -182,8 +182,7 @@ size_t inputLimitFor(Encoding encoding) {
     return encoding == Encoding::cp437 ? largestText : 4 * largestText + byteOrderMark.size();
 }
 
-std::optional<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings,
-                                       SourceProblem& problem) {
+Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings) {
     const bool utf8 = settings.encoding == Encoding::utf8 ||
                       (settings.encoding == Encoding::automatic && isValidUtf8(title));
     if (!utf8) return std::string(title);
@@ -194,9 +193,10 @@ std::optional<std::string> encodeTitle(std::string_view title, const DecodeSetti
         std::optional<uint8_t> b = step.valid ? cp437ByteFor(step.character) : std::nullopt;
         if (!b) b = settings.replacement;
         if (!b) {
-            problem = {{1, column}, step.valid ? SourceProblemKind::noGlyph : SourceProblemKind::notUtf8,
-                       step.character, std::string(title.substr(at, step.length))};
-            return std::nullopt;
+            const SourceProblem problem{{1, column},
+                                        step.valid ? SourceProblemKind::noGlyph : SourceProblemKind::notUtf8,
+                                        step.character, std::string(title.substr(at, step.length))};
+            return PackError{describeProblem(problem), problem.place};
         }
         out += char(*b);
         at += step.length;

@@ -33,21 +33,17 @@ size_t countLines(std::string_view text) { return size_t(std::count(text.begin()
 
 size_t documentUse(std::string_view text) { return imageSizeFor(text.size(), countLines(text) + 1) - textAddress; }
 
-std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error) {
-    if (title.size() > titleLength) {
-        error.message = "the title is " + std::to_string(title.size()) + " bytes; at most " +
-                        std::to_string(titleLength) + " fit on the title row";
-        return {};
-    }
+Result<std::vector<uint8_t>> buildImage(std::string_view text, std::string_view title) {
+    if (title.size() > titleLength)
+        return PackError{"the title is " + std::to_string(title.size()) + " bytes; at most " +
+                         std::to_string(titleLength) + " fit on the title row"};
     std::vector<size_t> starts;
     starts.push_back(0);
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') starts.push_back(i + 1);
     const size_t lineCount = starts.size();
-    if (imageSizeFor(text.size(), lineCount) > dataSpaceSize || lineCount > size_t(maxLineCount)) {
-        error.message = tooLarge(text, lineCount - 1);
-        return {};
-    }
+    if (imageSizeFor(text.size(), lineCount) > dataSpaceSize || lineCount > size_t(maxLineCount))
+        return PackError{tooLarge(text, lineCount - 1)};
 
     std::vector<uint8_t> space(dataSpaceSize, 0);
     std::copy(dataSpaceMarker.begin(), dataSpaceMarker.end(), space.begin() + markerAddress);
@@ -61,10 +57,7 @@ std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, I
     std::copy(text.begin(), text.end(), space.begin() + textAddress);
     for (size_t i = 0; i < lineCount; ++i) putWord(space, table + 2 * i, textAddress + starts[i]);
     const ImageProblem problem = validateImage(DocumentImage(space.data()));
-    if (problem != ImageProblem::none) {
-        error.message = describeImageProblem(problem);
-        return {};
-    }
+    if (problem != ImageProblem::none) return PackError{describeImageProblem(problem)};
     return space;
 }
 
