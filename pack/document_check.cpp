@@ -253,12 +253,12 @@ std::string sizeSummary(std::string_view text) {
     return "the document is too large: " + message + ", " + std::to_string(use - documentCapacity) + " too many";
 }
 
+// The viewer starts in the colour of a code that opens the text.
 void checkStartingColour(std::string_view text, std::vector<Finding>& findings) {
-    const std::string_view first = text.substr(0, text.find("\r\n"));
-    const std::vector<LineMarkup> items = readAsDrawn(first.substr(0, 3));
-    if (!items.empty() && items.front().kind == Markup::colour)
+    const LineMarkup first = markupAt(text.substr(0, text.find("\r\n")), 0);
+    if (first.kind == Markup::colour)
         findings.push_back({{1, 1}, Severity::note,
-                            "the document's starting colour is " + describeColour(items.front().value) +
+                            "the document's starting colour is " + describeColour(first.value) +
                                 " (set at start-up and by Home)"});
 }
 

@@ -17,7 +17,7 @@ SourcePlace placeOf(size_t lineIndex, size_t byte) { return {lineIndex + 1, byte
 // Line 0 is searched only as the top line, from the byte after the first shown one.
 size_t searchStart(size_t lineIndex) { return lineIndex == 0 ? 1 : 0; }
 
-bool hasTilde(std::string_view line) { return line.find('~') != std::string_view::npos; }
+bool hasTilde(std::string_view line) { return line.find(char(tilde)) != std::string_view::npos; }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::vector<MarkerEntry> listMarkers(std::string_view text) {
         for (const LineMarkup& item : readAsDrawn(line)) {
             if (item.kind != Markup::marker) continue;
             MarkerEntry entry{placeOf(i, item.at), item.value, MarkerReach::byKey};
-            if (item.at + 2 >= line.size()) {
+            if (isLineEnd(item.value)) {
                 entry.reach = MarkerReach::lineEnd;
             } else if (keyForMarker(item.value).empty()) {
                 entry.reach = MarkerReach::noKey;

@@ -28,6 +28,9 @@ struct TextLine {
 };
 std::vector<TextLine> textLines(std::string_view text);
 
+// The item that starts at byte `at` of a line's content (the line end past its last byte).
+LineMarkup markupAt(std::string_view line, size_t at);
+
 // line is a line's content, without its CR LF. Reads it as the renderer does from the
 // line's first byte, past the 80th cell too.
 std::vector<LineMarkup> readAsDrawn(std::string_view line);
