@@ -97,6 +97,24 @@ TEST(PackDocument, WhatCannotBePackedIsNamedAtItsLineAndColumn) {
     }
 }
 
+TEST(PackDocument, NamesTwentyProblemsThenCountsTheRestAndHints) {
+    std::string input;
+    for (int k = 0; k < 25; ++k) input += "\xE2\x82\xAC\n";
+    const Result<std::vector<uint8_t>> space = packDocument(input, "", {utf8, {}});
+    ASSERT_FALSE(space);
+    const PackError& error = space.error();
+    EXPECT_EQ(error.place, (SourcePlace{1, 1}));
+    ASSERT_EQ(error.more.size(), 21u);  // 19 more problems, the count, the hint
+    EXPECT_EQ(error.more[18].place, (SourcePlace{20, 1}));
+    EXPECT_EQ(error.more[19].message, "and 5 more");
+    EXPECT_EQ(error.more[20].message, "--replace CHAR puts CHAR in their place");
+    EXPECT_EQ(formatPackError(about("doc.txt", error).more[19]), "doc.txt: and 5 more");
+    // A file that is not UTF-8 gets no hint to replace its characters.
+    const Result<std::vector<uint8_t>> notUtf8 = packDocument("\xFF\n", "", {utf8, {}});
+    ASSERT_FALSE(notUtf8);
+    EXPECT_TRUE(notUtf8.error().more.empty());
+}
+
 TEST(PackDocument, EveryGlyphComesBackAsItsByte) {
     // UTF-8 text of all 256 glyphs the viewer draws packs to the bytes that draw them.
     for (int b = 0; b < 256; ++b) {
