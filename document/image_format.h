@@ -24,6 +24,9 @@ inline constexpr uint16_t textAddress = 0x0CF5;
 
 inline constexpr int16_t maxLineCount = 32767;
 
+// Bytes of the space that text and line table share.
+inline constexpr size_t documentCapacity = dataSpaceSize - textAddress;
+
 // Text, table and header must fit the space: textAddress + textLength + 2 * lineCount.
 inline constexpr size_t imageSizeFor(size_t textLength, size_t lineCount) {
     return textAddress + textLength + 2 * lineCount;

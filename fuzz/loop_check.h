@@ -29,9 +29,9 @@ inline Finding checkLoopInput(const uint8_t* data, size_t size) {
     std::string document(stretch >= 0xC0 ? size_t(stretch & 0x3F) * 1024 : 0, 'x');
     document += input.rest();
 
-    PackError error;
-    const std::vector<uint8_t> space = packDocument(document, "loop fuzz", {Encoding::cp437, {}}, error);
-    if (space.empty()) return std::nullopt;  // too large: the pack tool refuses it
+    const Result<std::vector<uint8_t>> packed = packDocument(document, "loop fuzz", {Encoding::cp437, {}});
+    if (!packed) return std::nullopt;  // too large: the pack tool refuses it
+    const std::vector<uint8_t>& space = *packed;
     return runCheckedLoop(DocumentImage(space.data()), std::move(keys));
 }
 

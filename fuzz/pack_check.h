@@ -168,7 +168,7 @@ inline Finding checkDecoded(std::string_view input, const DecodeSettings& settin
         return std::string("read as ") + (utf8 ? "code page 437" : "UTF-8") + " where the input says otherwise";
     if (document.text != normaliseLineEnds(document.text)) return "the decoded text has a line end other than CR LF";
     if (!utf8) {
-        if (document.text != normaliseLineEnds(input)) return "code page 437 text is not the input with CR LF line ends";
+        if (Finding f = checkNormalised(input, document.text)) return "code page 437 text: " + *f;
         if (!document.problems.empty()) return "code page 437 text has problems";
         return std::nullopt;
     }
@@ -198,10 +198,10 @@ inline Finding checkPackInput(const uint8_t* data, size_t size) {
 
     if (Finding f = checkNormalised(text, normaliseLineEnds(text))) return "normaliseLineEnds: " + *f;
 
-    SourceProblem titleProblem;
-    const std::optional<std::string> title = encodeTitle(rawTitle, settings, titleProblem);
+    const Result<std::string> title = encodeTitle(rawTitle, settings);
     if (!title) {
-        if (titleProblem.place.line != 1 || titleProblem.place.column < 1 || titleProblem.place.column > rawTitle.size())
+        const SourcePlace place = title.error().place;
+        if (place.line != 1 || place.column < 1 || place.column > rawTitle.size())
             return "encodeTitle: a problem placed outside the title";
         return std::nullopt;
     }
@@ -211,20 +211,20 @@ inline Finding checkPackInput(const uint8_t* data, size_t size) {
     const size_t lines = lineEndsIn(decoded.text);
     const bool fits = title->size() <= titleLength && imageSizeFor(decoded.text.size(), lines + 1) <= dataSpaceSize &&
                       lines + 1 <= size_t(maxLineCount);
-    PackError error;
-    const std::vector<uint8_t> space = packDocument(text, *title, settings, error);
-    if (space.empty()) {
+    const Result<std::vector<uint8_t>> packed = packDocument(text, *title, settings);
+    if (!packed) {
+        const PackError& error = packed.error();
         if (error.message.empty()) return "packDocument refused a document without saying why";
         if (fits && decoded.problems.empty()) return "packDocument refused a document that fits: " + error.message;
         if (error.place.line > inputLines(text).size() + 1) return "packDocument placed its error past the input's end";
         return std::nullopt;
     }
     if (!fits || !decoded.problems.empty()) return "packDocument packed a document that does not fit or has problems";
+    const std::vector<uint8_t>& space = *packed;
     if (Finding f = checkBuiltSpace(space, decoded.text, *title)) return "packDocument: " + *f;
     // What --extract gives back packs, as code page 437, into the same image.
-    PackError again;
-    if (packDocument(extractText(space), *title, {Encoding::cp437, {}}, again) != space)
-        return "the extracted text does not pack into the same image";
+    const Result<std::vector<uint8_t>> again = packDocument(extractText(space), *title, {Encoding::cp437, {}});
+    if (!again || *again != space) return "the extracted text does not pack into the same image";
     const size_t first = title->find_first_not_of('\0'), last = title->find_last_not_of('\0');
     if (extractTitle(space) != (first == std::string::npos ? "" : title->substr(first, last - first + 1)))
         return "extractTitle does not give the title back";

@@ -7,18 +7,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/console.h"
 #include "document/image_format.h"
 #include "pack/image_builder.h"
 #include "pack/marker_reach.h"
 #include "pack/markup_scan.h"
 #include "pack/utf8_transcoder.h"
+#include "viewer/commands/bookmarks.h"
+#include "viewer/commands/movement.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr size_t screenWidth = 80;
-constexpr size_t largestScrollOffset = 1020;  // Right never scrolls further
 constexpr uint8_t tab = 0x09;
 
 SourcePlace placeOf(size_t lineIndex, size_t byte) { return {lineIndex + 1, byte + 1}; }
@@ -73,21 +74,21 @@ private:
         findings_.push_back({placeOf(index_, byte), severity, std::move(message)});
     }
 
-    uint8_t byteAt(size_t at) const { return at < line_.size() ? uint8_t(line_[at]) : lineEndByte; }
+    uint8_t byteAt(size_t at) const { return at < line_.size() ? uint8_t(line_[at]) : CR; }
 
     void checkTildes(const std::vector<LineMarkup>& items) {
         for (const LineMarkup& item : items) {
             if (item.kind == Markup::loneTilde) {
                 const uint8_t next = byteAt(item.at + 1);
                 add(item.at, Severity::warning,
-                    std::string(next == lineEndByte ? "a tilde at the end of the line"
+                    std::string(next == CR ? "a tilde at the end of the line"
                                                     : "a tilde before " + quoteByte(next)) +
                         " is shown as itself; write ~~ for a tilde that shows wherever it stands");
             } else if (item.kind == Markup::vanishedTilde) {
                 const uint8_t after = byteAt(item.at + 2);
                 add(item.at, Severity::warning,
                     "this tilde shows nothing: one hex digit, " + quoteByte(byteAt(item.at + 1)) + ", follows it, then " +
-                        (after == lineEndByte ? std::string("the line end") : quoteByte(after)) +
+                        (after == CR ? std::string("the line end") : quoteByte(after)) +
                         ", which makes no colour code; write ~~ for a tilde");
             }
         }
@@ -106,8 +107,9 @@ private:
             if (item.at >= cut) {
                 if (!reportedCut)
                     add(item.at, Severity::warning,
-                        "colour code " + code + " lies past the 80th cell, where the screen cuts the line: it is "
-                        "read only while the view is scrolled right");
+                        "colour code " + code + " lies past the " + std::to_string(screenColumns) +
+                            "th cell, where the screen cuts the line: it is read only while the view is scrolled "
+                            "right");
                 reportedCut = true;
                 continue;
             }
@@ -131,19 +133,21 @@ private:
         size_t firstCut = 0;
         for (const LineMarkup& item : items) {
             if (!item.takesCell()) continue;
-            if (++cells == screenWidth + 1) firstCut = item.at;
+            if (++cells == size_t(screenColumns) + 1) firstCut = item.at;
         }
-        if (cells > screenWidth)
+        if (cells > screenColumns)
             add(firstCut, Severity::warning,
                 "the line is " + std::to_string(cells) +
-                    " cells wide: the screen shows 80 and the rest only when scrolled right");
-        if (line_.size() <= largestScrollOffset) return;
-        const size_t reach = drawnEnd(line_, largestScrollOffset);
+                    " cells wide: the screen shows " + std::to_string(screenColumns) +
+                    " and the rest only when scrolled right");
+        const size_t largestScroll = size_t(largestOffset);
+        if (line_.size() <= largestScroll) return;
+        const size_t reach = drawnEnd(line_, largestScroll);
         for (const LineMarkup& item : items) {
             if (!item.takesCell() || item.at < reach) continue;
             add(item.at, Severity::warning,
-                "the view scrolls at most 1020 bytes right: the line is never shown from here on "
-                "(only a marker jump reaches it)");
+                "the view scrolls at most " + std::to_string(largestScroll) +
+                    " bytes right: the line is never shown from here on (only a marker jump reaches it)");
             return;
         }
     }
@@ -217,7 +221,8 @@ void checkMarkers(std::string_view text, std::vector<Finding>& findings) {
             break;
         case MarkerReach::tooFarIn:
             findings.push_back({marker.place, Severity::warning,
-                                name + " lies past byte 32767 of its line, further in than the view goes: " + key +
+                                name + " lies past byte " + std::to_string(largestViewOffset) +
+                                    " of its line, further in than the view goes: " + key +
                                     " never stops here"});
             break;
         case MarkerReach::lineEnd:
@@ -248,12 +253,12 @@ std::string sizeSummary(std::string_view text) {
     return "the document is too large: " + message + ", " + std::to_string(use - documentCapacity) + " too many";
 }
 
+// The viewer starts in the colour of a code that opens the text.
 void checkStartingColour(std::string_view text, std::vector<Finding>& findings) {
-    const std::string_view first = text.substr(0, text.find("\r\n"));
-    const std::vector<LineMarkup> items = readAsDrawn(first.substr(0, 3));
-    if (!items.empty() && items.front().kind == Markup::colour)
+    const LineMarkup first = markupAt(text.substr(0, text.find("\r\n")), 0);
+    if (first.kind == Markup::colour)
         findings.push_back({{1, 1}, Severity::note,
-                            "the document's starting colour is " + describeColour(items.front().value) +
+                            "the document's starting colour is " + describeColour(first.value) +
                                 " (set at start-up and by Home)"});
 }
 

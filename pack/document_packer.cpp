@@ -5,29 +5,38 @@
 
 namespace selfdoc {
 
-std::string formatPackError(std::string_view file, const PackError& error) {
-    std::string out(file);
-    if (error.place.line > 0) out += ":" + std::to_string(error.place.line) + ":" + std::to_string(error.place.column);
-    return out + ": " + error.message;
+namespace {
+
+// Problems named one by one; the rest are counted.
+constexpr size_t problemsShown = 20;
+
+PackError unpackable(const std::vector<SourceProblem>& problems) {
+    const auto errorFor = [](const SourceProblem& problem) {
+        return PackError(describeProblem(problem), problem.place);
+    };
+    PackError error = errorFor(problems.front());
+    for (size_t k = 1; k < problems.size() && k < problemsShown; ++k) error.more.push_back(errorFor(problems[k]));
+    if (problems.size() > problemsShown)
+        error.more.emplace_back("and " + std::to_string(problems.size() - problemsShown) + " more");
+    if (problems.front().kind != SourceProblemKind::notUtf8)
+        error.more.emplace_back("--replace CHAR puts CHAR in their place");
+    return error;
 }
 
-std::vector<uint8_t> packDocument(std::string_view input, std::string_view title, const DecodeSettings& settings,
-                                  PackError& error) {
-    if (input.size() > inputLimitFor(settings.encoding)) {
-        error = {{}, "the document is too large: more than " + std::to_string(inputLimitFor(settings.encoding)) +
-                         " bytes cannot fit the " + std::to_string(documentCapacity) +
-                         " bytes the data space holds for text and line table"};
-        return {};
-    }
+}  // namespace
+
+std::string tooLargeToRead(Encoding encoding) {
+    return "the document is too large: it holds more than " + std::to_string(inputLimitFor(encoding)) +
+           " bytes, which cannot fit the " + std::to_string(documentCapacity) +
+           " bytes the data space holds for text and line table";
+}
+
+Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
+                                          const DecodeSettings& settings) {
+    if (input.size() > inputLimitFor(settings.encoding)) return PackError{tooLargeToRead(settings.encoding)};
     const DecodedDocument document = decodeDocument(input, settings);
-    if (!document.problems.empty()) {
-        error = {document.problems.front().place, describeProblem(document.problems.front())};
-        return {};
-    }
-    ImageError imageError;
-    std::vector<uint8_t> space = buildImage(document.text, title, imageError);
-    if (space.empty()) error = {{}, imageError.message};
-    return space;
+    if (!document.problems.empty()) return unpackable(document.problems);
+    return buildImage(document.text, title);
 }
 
 }  // namespace selfdoc

@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "pack/document_source.h"
+#include "pack/pack_error.h"
 
 namespace selfdoc {
 
-// Why a document cannot be packed, with its place in the input where there is one.
-struct PackError {
-    SourcePlace place;
-    std::string message;
-};
+// title is already code page 437 (see encodeTitle). Returns the data space, or the first
+// thing that keeps the document from packing; for characters that cannot be packed, the
+// first of them, with the next ones and what to do about them in `more`.
+Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
+                                          const DecodeSettings& settings);
 
-// "FILE:LINE:COLUMN: message", or "FILE: message" without a place.
-std::string formatPackError(std::string_view file, const PackError& error);
-
-// title is already code page 437 (see encodeTitle). Returns the data space, or an empty
-// vector and the first thing that keeps the document from packing.
-std::vector<uint8_t> packDocument(std::string_view input, std::string_view title, const DecodeSettings& settings,
-                                  PackError& error);
+// Why an input longer than inputLimitFor(encoding) is refused unread.
+std::string tooLargeToRead(Encoding encoding);
 
 }  // namespace selfdoc

@@ -3,21 +3,24 @@
 
 #include <cstdio>
 
-#include "document/image_format.h"
+#include "document/document_image.h"
 #include "pack/utf8_transcoder.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr uint8_t CR = 0x0D;
-constexpr uint8_t LF = 0x0A;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// The longest text that fits: one line, its CR LF, and the two table entries.
-constexpr size_t largestText = dataSpaceSize - textAddress - 4;
+// The longest text that fits: one line, whose table takes two entries.
+constexpr size_t largestText = dataSpaceSize - imageSizeFor(0, 2);
 
 bool isControlByte(uint8_t b) { return (b >= 0x01 && b < 0x20 && b != CR && b != LF) || b == 0x7F; }
+
+// A last line without a line end gets CR LF.
+void endLastLine(std::string& text) {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+}
 
 // Builds the packed text one input character at a time, keeping the place of each.
 class TextWriter {
@@ -43,9 +46,7 @@ public:
         if (!replacement) document_.problems.push_back(std::move(problem));
         put(replacement.value_or(uint8_t('?')), false);
     }
-    void finish() {
-        if (!document_.text.empty() && document_.text.back() != '\n') document_.text += "\r\n";
-    }
+    void finish() { endLastLine(document_.text); }
 
 private:
     DecodedDocument& document_;
@@ -53,24 +54,18 @@ private:
     size_t column_ = 1;
 };
 
-// Reads a line end at input[at] (a CR or LF); returns the bytes it takes.
-size_t lineEndLength(std::string_view input, size_t at) {
-    return input[at] == '\r' && at + 1 < input.size() && input[at + 1] == '\n' ? 2 : 1;
+// The bytes of the line end at input[at]: 2 for CR LF, 1 for an LF or a lone CR, 0 for none.
+size_t lineEndAt(std::string_view input, size_t at) {
+    if (input[at] == LF) return 1;
+    if (input[at] != CR) return 0;
+    return at + 1 < input.size() && input[at + 1] == LF ? 2 : 1;
 }
 
+// Every byte stays itself; only the line ends change, and no byte moves within its line.
 void decodeCp437(std::string_view input, DecodedDocument& document) {
-    TextWriter writer(document);
-    for (size_t at = 0; at < input.size();) {
-        const uint8_t b = uint8_t(input[at]);
-        if (b == CR || b == LF) {
-            at += lineEndLength(input, at);
-            writer.endLine();
-            continue;
-        }
-        writer.put(b, isControlByte(b));
-        ++at;
-    }
-    writer.finish();
+    document.text = normaliseLineEnds(input);
+    for (size_t at = 0; at < document.text.size(); ++at)
+        if (isControlByte(uint8_t(document.text[at]))) document.controlBytes.push_back(at);
 }
 
 void decodeUtf8(std::string_view input, const std::optional<uint8_t>& replacement, DecodedDocument& document) {
@@ -81,9 +76,8 @@ void decodeUtf8(std::string_view input, const std::optional<uint8_t>& replacemen
         document.droppedByteOrderMark = true;
     }
     while (at < input.size()) {
-        const uint8_t lead = uint8_t(input[at]);
-        if (lead == CR || lead == LF) {
-            at += lineEndLength(input, at);
+        if (const size_t lineEnd = lineEndAt(input, at)) {
+            at += lineEnd;
             writer.endLine();
             continue;
         }
@@ -110,8 +104,8 @@ void decodeUtf8(std::string_view input, const std::optional<uint8_t>& replacemen
 std::optional<SourcePlace> firstNonUtf8(std::string_view input) {
     SourcePlace place{1, 1};
     for (size_t at = 0; at < input.size();) {
-        if (input[at] == '\r' || input[at] == '\n') {
-            at += lineEndLength(input, at);
+        if (const size_t lineEnd = lineEndAt(input, at)) {
+            at += lineEnd;
             ++place.line;
             place.column = 1;
             continue;
@@ -135,6 +129,21 @@ std::string hexBytes(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string normaliseLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    for (size_t at = 0; at < text.size();) {
+        if (const size_t lineEnd = lineEndAt(text, at)) {
+            at += lineEnd;
+            out += "\r\n";
+        } else {
+            out += text[at++];
+        }
+    }
+    endLastLine(out);
+    return out;
+}
 
 std::string describeProblem(const SourceProblem& problem) {
     switch (problem.kind) {
@@ -173,8 +182,7 @@ size_t inputLimitFor(Encoding encoding) {
     return encoding == Encoding::cp437 ? largestText : 4 * largestText + byteOrderMark.size();
 }
 
-std::optional<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings,
-                                       SourceProblem& problem) {
+Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings) {
     const bool utf8 = settings.encoding == Encoding::utf8 ||
                       (settings.encoding == Encoding::automatic && isValidUtf8(title));
     if (!utf8) return std::string(title);
@@ -185,9 +193,10 @@ std::optional<std::string> encodeTitle(std::string_view title, const DecodeSetti
         std::optional<uint8_t> b = step.valid ? cp437ByteFor(step.character) : std::nullopt;
         if (!b) b = settings.replacement;
         if (!b) {
-            problem = {{1, column}, step.valid ? SourceProblemKind::noGlyph : SourceProblemKind::notUtf8,
-                       step.character, std::string(title.substr(at, step.length))};
-            return std::nullopt;
+            const SourceProblem problem{{1, column},
+                                        step.valid ? SourceProblemKind::noGlyph : SourceProblemKind::notUtf8,
+                                        step.character, std::string(title.substr(at, step.length))};
+            return PackError{describeProblem(problem), problem.place};
         }
         out += char(*b);
         at += step.length;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pack/pack_error.h"
+
 namespace selfdoc {
 
 enum class Encoding : uint8_t { automatic, utf8, cp437 };
@@ -17,14 +19,6 @@ struct DecodeSettings {
     // Stands for every character that has no code page 437 byte (and, with utf8, for
     // every sequence that is not UTF-8); without it those are errors.
     std::optional<uint8_t> replacement;
-};
-
-// A place in the input: 1-based line and column. Columns count characters, which are
-// also the bytes of the packed line, since every character becomes one byte. Line 0: no place.
-struct SourcePlace {
-    size_t line = 0;
-    size_t column = 0;
-    friend bool operator==(const SourcePlace&, const SourcePlace&) = default;
 };
 
 enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8 };
@@ -47,6 +41,10 @@ struct DecodedDocument {
     std::vector<SourceProblem> problems;  // in input order; each stands in text as '?'
 };
 
+// Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it. This is how
+// decodeDocument reads code page 437.
+std::string normaliseLineEnds(std::string_view text);
+
 // Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
 
@@ -55,8 +53,7 @@ DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& set
 size_t inputLimitFor(Encoding encoding);
 
 // The title in code page 437 (automatic: UTF-8 when the title is valid UTF-8). Without a
-// replacement, a character with no byte is a problem, placed at line 1 and its column.
-std::optional<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings,
-                                       SourceProblem& problem);
+// replacement, a character with no byte is an error, placed at line 1 and its column.
+Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings);
 
 }  // namespace selfdoc

@@ -2,17 +2,16 @@
 #include "pack/dos_target.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "document/document_image.h"
 #include "document/image_format.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
 
 namespace {
 
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
 constexpr uint32_t programAddress = 0x100;
 constexpr uint32_t segmentSize = 0x10000;
 constexpr size_t limitRecordLength = 2;
@@ -25,37 +24,40 @@ std::string hex(uint32_t value) {
     return text;
 }
 
+std::string tooLargeFor(const DosLayout& layout, const DocumentImage& document) {
+    const size_t lines = size_t(document.lineCount()) - 1;
+    const size_t used = imageSizeFor(document.textLength(), document.lineCount());
+    return "the document is too large for the DOS viewer: " + std::to_string(document.textLength()) + " bytes in " +
+           std::to_string(lines) + " lines need " + std::to_string(used) + " bytes of its segment from " +
+           hex(layout.spaceAddress) + " on, and " + std::to_string(layout.documentLimit - layout.spaceAddress) +
+           " are free there below " + hex(layout.documentLimit) + " (the program takes " +
+           std::to_string(layout.spaceAddress - programAddress) + " bytes from 0100h, its variables and stack " +
+           std::to_string(segmentSize - layout.documentLimit) +
+           " up to FFFFh): text bytes + 2 x lines must not exceed " + std::to_string(dosTextCapacity(layout));
+}
+
 }  // namespace
 
-DosLayout findDosLayout(const std::vector<uint8_t>& viewer) {
-    DosLayout layout;
-    if (viewer.size() > largestProgram) {
-        layout.error = "not a selfdoc DOS viewer: its " + std::to_string(viewer.size()) +
-                       " bytes are more than a .COM program can hold";
-        return layout;
-    }
+Result<DosLayout> findDosLayout(const std::vector<uint8_t>& viewer) {
+    if (viewer.size() > largestProgram)
+        return PackError{"not a selfdoc DOS viewer: its " + std::to_string(viewer.size()) +
+                         " bytes are more than a .COM program can hold"};
     // The first marker is the viewer's; any later one is part of the document it carries.
-    const auto at = std::search(viewer.begin(), viewer.end(), marker.begin(), marker.end());
-    if (at == viewer.end()) {
-        layout.error = "not a selfdoc DOS viewer: it holds no data space";
-        return layout;
-    }
+    const auto at = std::search(viewer.begin(), viewer.end(), dataSpaceMarker.begin(), dataSpaceMarker.end());
+    if (at == viewer.end()) return PackError{"not a selfdoc DOS viewer: it holds no data space"};
     const size_t offset = size_t(at - viewer.begin());
-    if (offset < limitRecordLength || viewer.size() - offset < textAddress) {
-        layout.error = "not a usable selfdoc DOS viewer: its data space is cut short";
-        return layout;
-    }
-    if (viewer[offset + versionAddress] != imageFormatVersion) {
-        layout.error = "not a usable selfdoc DOS viewer: its data space has format " +
-                       std::to_string(viewer[offset + versionAddress]) + ", this tool writes " +
-                       std::to_string(imageFormatVersion);
-        return layout;
-    }
+    if (offset < limitRecordLength || viewer.size() - offset < textAddress)
+        return PackError{"not a usable selfdoc DOS viewer: its data space is cut short"};
+    if (viewer[offset + versionAddress] != imageFormatVersion)
+        return PackError{"not a usable selfdoc DOS viewer: its data space has format " +
+                         std::to_string(viewer[offset + versionAddress]) + ", this tool writes " +
+                         std::to_string(imageFormatVersion)};
+    DosLayout layout;
     layout.spaceOffset = offset;
     layout.spaceAddress = uint32_t(programAddress + offset);
     layout.documentLimit = uint32_t(viewer[offset - 2] | viewer[offset - 1] << 8);
     if (layout.documentLimit < layout.spaceAddress + textAddress + 2)
-        layout.error = "not a usable selfdoc DOS viewer: it leaves no room for a document";
+        return PackError{"not a usable selfdoc DOS viewer: it leaves no room for a document"};
     return layout;
 }
 
@@ -64,43 +66,25 @@ size_t dosTextCapacity(const DosLayout& layout) {
     return layout.documentLimit - layout.spaceAddress - textAddress - 2;
 }
 
-std::vector<uint8_t> packDosViewer(const std::vector<uint8_t>& viewer, const std::vector<uint8_t>& image,
-                                   std::string& error) {
-    const DosLayout layout = findDosLayout(viewer);
-    if (!layout.error.empty()) {
-        error = layout.error;
-        return {};
-    }
-    if (image.size() != dataSpaceSize) {
-        error = "not a document image: it holds " + std::to_string(image.size()) + " bytes, not a whole data space";
-        return {};
-    }
+Result<std::vector<uint8_t>> packDosViewer(const std::vector<uint8_t>& viewer, const std::vector<uint8_t>& image) {
+    const Result<DosLayout> found = findDosLayout(viewer);
+    if (!found) return found.error();
+    const DosLayout& layout = *found;
+    if (image.size() != dataSpaceSize)
+        return PackError{"not a document image: it holds " + std::to_string(image.size()) +
+                         " bytes, not a whole data space"};
     const DocumentImage document(image.data());
-    const size_t lines = size_t(document.lineCount()) - 1;
     const size_t used = imageSizeFor(document.textLength(), document.lineCount());
-    if (layout.spaceAddress + used > layout.documentLimit) {
-        error = "the document is too large for the DOS viewer: " + std::to_string(document.textLength()) +
-                " bytes in " + std::to_string(lines) + " lines need " + std::to_string(used) +
-                " bytes of its segment from " + hex(layout.spaceAddress) + " on, and " +
-                std::to_string(layout.documentLimit - layout.spaceAddress) + " are free there below " +
-                hex(layout.documentLimit) + " (the program takes " +
-                std::to_string(layout.spaceAddress - programAddress) + " bytes from 0100h, its variables and stack " +
-                std::to_string(segmentSize - layout.documentLimit) +
-                " up to FFFFh): text bytes + 2 x lines must not exceed " + std::to_string(dosTextCapacity(layout));
-        return {};
-    }
+    if (layout.spaceAddress + used > layout.documentLimit) return PackError{tooLargeFor(layout, document)};
     std::vector<uint8_t> program(viewer.begin(), viewer.begin() + long(layout.spaceOffset));
     program.insert(program.end(), image.begin(), image.begin() + long(used));
     return program;
 }
 
-std::vector<uint8_t> dosCarriedSpace(const std::vector<uint8_t>& viewer, std::string& error) {
-    const DosLayout layout = findDosLayout(viewer);
-    if (!layout.error.empty()) {
-        error = layout.error;
-        return {};
-    }
-    std::vector<uint8_t> space(viewer.begin() + long(layout.spaceOffset), viewer.end());
+Result<std::vector<uint8_t>> dosCarriedSpace(const std::vector<uint8_t>& viewer) {
+    const Result<DosLayout> layout = findDosLayout(viewer);
+    if (!layout) return layout.error();
+    std::vector<uint8_t> space(viewer.begin() + long(layout->spaceOffset), viewer.end());
     if (space.size() > dataSpaceSize) space.resize(dataSpaceSize);
     space.resize(dataSpaceSize, 0);
     return space;

@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "pack/pack_error.h"
 
 namespace selfdoc {
 
@@ -16,21 +17,20 @@ struct DosLayout {
     size_t spaceOffset = 0;      // of the marker, in the file
     uint32_t spaceAddress = 0;   // of the marker, in the segment
     uint32_t documentLimit = 0;  // first address past the room for the image
-    std::string error;           // empty when the file is a DOS viewer
 };
 
-DosLayout findDosLayout(const std::vector<uint8_t>& viewer);
+// An error when the file is no DOS viewer that can carry a document.
+Result<DosLayout> findDosLayout(const std::vector<uint8_t>& viewer);
 
 // The largest text, in bytes plus two per line, that a viewer of this layout carries.
 size_t dosTextCapacity(const DosLayout& layout);
 
 // The DOS viewer `viewer` (the stub or any packed viewer) carrying `image`, a data space
-// made by buildImage; empty, with the reason in `error`, when either does not do.
-std::vector<uint8_t> packDosViewer(const std::vector<uint8_t>& viewer, const std::vector<uint8_t>& image,
-                                   std::string& error);
+// made by buildImage; an error when either does not do.
+Result<std::vector<uint8_t>> packDosViewer(const std::vector<uint8_t>& viewer, const std::vector<uint8_t>& image);
 
 // The data space a DOS viewer carries, as the whole 64 KB a document image is read from (what
 // lies past the file reads as zeros), for extracting or describing its document.
-std::vector<uint8_t> dosCarriedSpace(const std::vector<uint8_t>& viewer, std::string& error);
+Result<std::vector<uint8_t>> dosCarriedSpace(const std::vector<uint8_t>& viewer);
 
 }  // namespace selfdoc

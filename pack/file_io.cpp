@@ -42,9 +42,8 @@ const char* kindOf(mode_t mode) {
     return "is not a regular file";
 }
 
-bool readUpTo(int fd, size_t limit, std::string& out, bool& overLimit) {
+bool readUpTo(int fd, size_t limit, std::string& out) {
     char buffer[65536];
-    overLimit = false;
     while (out.size() <= limit) {
         const size_t want = std::min(sizeof buffer, limit + 1 - out.size());
         const ssize_t n = read(fd, buffer, want);
@@ -55,10 +54,10 @@ bool readUpTo(int fd, size_t limit, std::string& out, bool& overLimit) {
         }
         out.append(buffer, size_t(n));
     }
-    overLimit = true;
-    out.resize(limit);
     return true;
 }
+
+PackError systemError() { return PackError{std::strerror(errno)}; }
 
 bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -75,52 +74,39 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool readInput(const std::string& path, size_t limit, std::string& out, bool& overLimit, std::string& error) {
-    out.clear();
+Result<std::string> readInput(const std::string& path, size_t limit) {
+    std::string out;
     if (path == "-") {
-        if (readUpTo(0, limit, out, overLimit)) return true;
-        error = std::strerror(errno);
-        return false;
+        if (readUpTo(0, limit, out)) return out;
+        return systemError();
     }
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = kindOf(info.st_mode);
-        if (!S_ISDIR(info.st_mode)) error += " (use - to read standard input)";
-        return false;
-    }
+    if (stat(path.c_str(), &info) != 0) return systemError();
+    if (S_ISDIR(info.st_mode)) return PackError{kindOf(info.st_mode)};
+    if (!S_ISREG(info.st_mode)) return PackError{std::string(kindOf(info.st_mode)) + " (use - to read standard input)"};
     // O_NONBLOCK: should the path be swapped for a FIFO after the stat, opening it cannot hang.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return systemError();
     bool ok = fstat(fd, &info) == 0;
     if (ok && !S_ISREG(info.st_mode)) {
-        error = kindOf(info.st_mode);
         close(fd);
-        return false;
+        return PackError{kindOf(info.st_mode)};
     }
     if (ok) {
         out.reserve(std::min<size_t>(size_t(info.st_size), limit + 1));
-        ok = readUpTo(fd, limit, out, overLimit);
+        ok = readUpTo(fd, limit, out);
     }
-    if (!ok) error = std::strerror(errno);
+    const PackError failure = ok ? PackError{} : systemError();
     close(fd);
-    return ok;
+    if (!ok) return failure;
+    return out;
 }
 
-bool writeFileWhole(const std::string& path, std::string_view bytes, unsigned mode, std::string& error) {
+Status writeFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
     std::string target = path;
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            error = kindOf(info.st_mode);
-            return false;
-        }
+        if (!S_ISREG(info.st_mode)) return PackError{kindOf(info.st_mode)};
         // Through a symbolic link, replace the file it names, not the link.
         if (char* real = realpath(path.c_str(), nullptr)) {
             target = real;
@@ -132,33 +118,33 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, unsigned mo
     std::string temporary = directory + ".selfdoc-pack.XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        error = std::strerror(errno);
+        PackError error = systemError();
         if (errno == ENOENT || errno == ENOTDIR)
-            error = "cannot write there: " + error + " (its folder must exist)";
-        return false;
+            error.message = "cannot write there: " + error.message + " (its folder must exist)";
+        return error;
     }
     guardTemporary(temporary);
     const mode_t mask = umask(0);
     umask(mask);
     bool ok = writeAll(fd, bytes) && fchmod(fd, mode_t(mode) & ~mask) == 0 && fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
+    PackError error = ok ? PackError{} : systemError();
     if (close(fd) != 0 && ok) {
         ok = false;
-        error = std::strerror(errno);
+        error = systemError();
     }
     if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
         ok = false;
-        error = std::strerror(errno);
+        error = systemError();
     }
     if (!ok) unlink(temporary.c_str());
     releaseTemporary();
-    return ok;
+    if (!ok) return error;
+    return Done{};
 }
 
-bool writeStandardOutput(std::string_view bytes, std::string& error) {
-    if (writeAll(1, bytes)) return true;
-    error = std::strerror(errno);
-    return false;
+Status writeStandardOutput(std::string_view bytes) {
+    if (writeAll(1, bytes)) return Done{};
+    return systemError();
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -5,22 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "pack/pack_error.h"
+
 namespace selfdoc {
 
 // The largest file taken for a viewer binary.
 inline constexpr size_t viewerSizeLimit = size_t(256) << 20;
 
-// Reads a regular file, or standard input for "-", stopping after limit + 1 bytes: then
-// overLimit is set and out holds only the bytes read. A directory, a FIFO or a device
-// given by name is refused. On failure, error says why.
-bool readInput(const std::string& path, size_t limit, std::string& out, bool& overLimit, std::string& error);
+// Reads a regular file, or standard input for "-", stopping after limit + 1 bytes: more
+// than limit bytes read means the file is longer than limit. A directory, a FIFO or a
+// device given by name is refused.
+Result<std::string> readInput(const std::string& path, size_t limit);
 
 // Writes bytes to a temporary file beside path and renames it over path once complete,
 // so path is either left as it was or holds all of bytes. mode is the file's mode before
 // the umask. Only a regular file (or nothing) at path is replaced.
-bool writeFileWhole(const std::string& path, std::string_view bytes, unsigned mode, std::string& error);
+Status writeFileWhole(const std::string& path, std::string_view bytes, unsigned mode);
 
-bool writeStandardOutput(std::string_view bytes, std::string& error);
+Status writeStandardOutput(std::string_view bytes);
 
 // True when both paths name the same existing file.
 bool sameFile(const std::string& a, const std::string& b);

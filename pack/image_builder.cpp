@@ -2,15 +2,13 @@
 #include "pack/image_builder.h"
 
 #include <algorithm>
-#include <array>
 
 #include "document/document_image.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
 
 void putWord(std::vector<uint8_t>& space, size_t address, size_t value) {
     space[address] = uint8_t(value & 0xFF);
@@ -31,45 +29,24 @@ std::string tooLarge(std::string_view text, size_t lines) {
 
 }  // namespace
 
-std::string normaliseLineEnds(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 32 + 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += "\r\n";
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && out.back() != '\n') out += "\r\n";
-    return out;
-}
-
 size_t countLines(std::string_view text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
 size_t documentUse(std::string_view text) { return imageSizeFor(text.size(), countLines(text) + 1) - textAddress; }
 
-std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error) {
-    if (title.size() > titleLength) {
-        error.message = "the title is " + std::to_string(title.size()) + " bytes; at most 80 fit on the title row";
-        return {};
-    }
+Result<std::vector<uint8_t>> buildImage(std::string_view text, std::string_view title) {
+    if (title.size() > titleLength)
+        return PackError{"the title is " + std::to_string(title.size()) + " bytes; at most " +
+                         std::to_string(titleLength) + " fit on the title row"};
     std::vector<size_t> starts;
     starts.push_back(0);
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') starts.push_back(i + 1);
     const size_t lineCount = starts.size();
-    if (imageSizeFor(text.size(), lineCount) > dataSpaceSize || lineCount > size_t(maxLineCount)) {
-        error.message = tooLarge(text, lineCount - 1);
-        return {};
-    }
+    if (imageSizeFor(text.size(), lineCount) > dataSpaceSize || lineCount > size_t(maxLineCount))
+        return PackError{tooLarge(text, lineCount - 1)};
 
     std::vector<uint8_t> space(dataSpaceSize, 0);
-    std::copy(marker.begin(), marker.end(), space.begin() + markerAddress);
+    std::copy(dataSpaceMarker.begin(), dataSpaceMarker.end(), space.begin() + markerAddress);
     space[versionAddress] = imageFormatVersion;
     const size_t pad = (titleLength - title.size()) / 2;
     std::copy(title.begin(), title.end(), space.begin() + titleAddress + long(pad));
@@ -80,10 +57,7 @@ std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, I
     std::copy(text.begin(), text.end(), space.begin() + textAddress);
     for (size_t i = 0; i < lineCount; ++i) putWord(space, table + 2 * i, textAddress + starts[i]);
     const ImageProblem problem = validateImage(DocumentImage(space.data()));
-    if (problem != ImageProblem::none) {
-        error.message = describeImageProblem(problem);
-        return {};
-    }
+    if (problem != ImageProblem::none) return PackError{describeImageProblem(problem)};
     return space;
 }
 

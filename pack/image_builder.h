@@ -3,24 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/image_format.h"
+#include "pack/pack_error.h"
 
 namespace selfdoc {
-
-// Bytes of the data space that text and line table share.
-inline constexpr size_t documentCapacity = dataSpaceSize - textAddress;
-
-// Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it.
-std::string normaliseLineEnds(std::string_view text);
-
-struct ImageError {
-    std::string message;
-};
 
 // Text lines in CR LF text (the line table has one entry more).
 size_t countLines(std::string_view text);
@@ -29,7 +19,7 @@ size_t documentUse(std::string_view text);
 
 // text must already have CR LF line ends; title is at most 80 bytes.
 // Returns the whole data space, or why the document does not fit.
-std::vector<uint8_t> buildImage(std::string_view text, std::string_view title, ImageError& error);
+Result<std::vector<uint8_t>> buildImage(std::string_view text, std::string_view title);
 
 // The text carried by a data space (already validated).
 std::string extractText(const std::vector<uint8_t>& space);

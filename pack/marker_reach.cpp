@@ -6,19 +6,18 @@
 #include <optional>
 
 #include "pack/markup_scan.h"
+#include "viewer/commands/bookmarks.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr size_t largestViewOffset = 32767;  // the view's offset is a signed 16-bit number
 
 SourcePlace placeOf(size_t lineIndex, size_t byte) { return {lineIndex + 1, byte + 1}; }
 
 // Line 0 is searched only as the top line, from the byte after the first shown one.
 size_t searchStart(size_t lineIndex) { return lineIndex == 0 ? 1 : 0; }
 
-bool hasTilde(std::string_view line) { return line.find('~') != std::string_view::npos; }
+bool hasTilde(std::string_view line) { return line.find(char(tilde)) != std::string_view::npos; }
 
 }  // namespace
 
@@ -38,7 +37,7 @@ std::vector<MarkerEntry> listMarkers(std::string_view text) {
         for (const LineMarkup& item : readAsDrawn(line)) {
             if (item.kind != Markup::marker) continue;
             MarkerEntry entry{placeOf(i, item.at), item.value, MarkerReach::byKey};
-            if (item.at + 2 >= line.size()) {
+            if (isLineEnd(item.value)) {
                 entry.reach = MarkerReach::lineEnd;
             } else if (keyForMarker(item.value).empty()) {
                 entry.reach = MarkerReach::noKey;

@@ -18,7 +18,7 @@ enum class MarkerReach : uint8_t {
     misread,        // the search takes its tilde for part of the code before it
     noKey,          // its character is not 0-9
     lineEnd,        // ~# at the end of a line: the line end stands as its character
-    tooFarIn,       // past byte 32767 of its line, further than the view's offset goes
+    tooFarIn,       // past largestViewOffset in its line, further than the view's offset goes
 };
 
 struct MarkerEntry {

@@ -2,24 +2,23 @@
 // function keys' marker search stops.
 #include "pack/markup_scan.h"
 
+#include "console/console.h"
+
 namespace selfdoc {
 
 namespace {
 
-constexpr uint8_t cellsPerRow = 80;
-
 // The line as the reader sees it: its content, then the line end.
 auto bytesOf(std::string_view line) {
-    return [line](size_t at) { return at < line.size() ? uint8_t(line[at]) : lineEndByte; };
-}
-
-// The item that starts at `at` (at < line.size()), as the line renderer reads it.
-LineMarkup readItem(std::string_view line, size_t at) {
-    const MarkupItem item = readMarkup(bytesOf(line), at);
-    return {item.kind, at, item.length, item.value};
+    return [line](size_t at) { return at < line.size() ? uint8_t(line[at]) : CR; };
 }
 
 }  // namespace
+
+LineMarkup markupAt(std::string_view line, size_t at) {
+    const MarkupItem item = readMarkup(bytesOf(line), at);
+    return {item.kind, at, item.length, item.value};
+}
 
 std::vector<TextLine> textLines(std::string_view text) {
     std::vector<TextLine> lines;
@@ -35,7 +34,7 @@ std::vector<TextLine> textLines(std::string_view text) {
 std::vector<LineMarkup> readAsDrawn(std::string_view line) {
     std::vector<LineMarkup> items;
     for (size_t at = 0; at < line.size();) {
-        items.push_back(readItem(line, at));
+        items.push_back(markupAt(line, at));
         at += items.back().length;
     }
     return items;
@@ -43,8 +42,8 @@ std::vector<LineMarkup> readAsDrawn(std::string_view line) {
 
 size_t drawnEnd(std::string_view line, size_t from) {
     size_t at = from;
-    for (uint8_t cells = 0; at < line.size() && cells < cellsPerRow;) {
-        const LineMarkup item = readItem(line, at);
+    for (uint8_t cells = 0; at < line.size() && cells < screenColumns;) {
+        const LineMarkup item = markupAt(line, at);
         at += item.length;
         if (item.takesCell()) ++cells;
     }

@@ -21,14 +21,15 @@ struct LineMarkup {
     bool takesCell() const { return MarkupItem{kind, 0, value}.takesCell(); }
 };
 
-inline constexpr uint8_t lineEndByte = 0x0D;
-
 // A line of CR LF text: where it starts, and its content without the CR LF.
 struct TextLine {
     size_t start;
     std::string_view content;
 };
 std::vector<TextLine> textLines(std::string_view text);
+
+// The item that starts at byte `at` of a line's content (the line end past its last byte).
+LineMarkup markupAt(std::string_view line, size_t at);
 
 // line is a line's content, without its CR LF. Reads it as the renderer does from the
 // line's first byte, past the 80th cell too.

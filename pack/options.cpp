@@ -73,37 +73,26 @@ std::optional<Encoding> encodingNamed(std::string name) {
 }
 
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
-std::optional<uint8_t> replacementFor(const std::string& text, std::string& error) {
-    if (text.empty() || !isValidUtf8(text) || readUtf8(text, 0).length != text.size()) {
-        error = "--replace takes one character, not '" + text + "'";
-        return std::nullopt;
-    }
+Result<uint8_t> replacementFor(const std::string& text) {
+    if (text.empty() || !isValidUtf8(text) || readUtf8(text, 0).length != text.size())
+        return usageError("--replace takes one character, not '" + text + "'");
     const char32_t c = readUtf8(text, 0).character;
     const std::optional<uint8_t> b = cp437ByteFor(c);
-    if (!b || *b == '\r' || *b == '\n') {
-        error = "--replace " + describeCharacter(c) + ": " +
-                (b ? "its byte ends a line" : "CHAR must itself have a glyph in code page 437");
-        return std::nullopt;
-    }
-    return b;
+    if (!b || *b == '\r' || *b == '\n')
+        return usageError("--replace " + describeCharacter(c) + ": " +
+                          (b ? "its byte ends a line" : "CHAR must itself have a glyph in code page 437"));
+    return *b;
 }
 
 class Parser {
 public:
-    explicit Parser(std::string& error) : error_(error) {}
-
-    std::optional<Options> parse(const std::vector<std::string>& arguments);
+    Result<Options> parse(const std::vector<std::string>& arguments);
 
 private:
-    bool take(const OptionKind& option, const std::string& value);
-    bool setMode(Mode mode, const char* name);
-    bool fail(std::string message) {
-        error_ = std::move(message);
-        return false;
-    }
-    bool checkCombination();
+    Status take(const OptionKind& option, const std::string& value);
+    Status setMode(Mode mode, const char* name);
+    Status checkCombination();
 
-    std::string& error_;
     bool haveTitle_ = false;
     bool haveViewer_ = false;
     Options options_;
@@ -113,39 +102,40 @@ private:
     bool haveReplacement_ = false;
 };
 
-bool Parser::setMode(Mode mode, const char* name) {
+Status Parser::setMode(Mode mode, const char* name) {
     if (modeName_ && options_.mode != mode)
-        return fail(std::string("--") + modeName_ + " and --" + name + " cannot be used together");
+        return usageError(std::string("--") + modeName_ + " and --" + name + " cannot be used together");
     options_.mode = mode;
     modeName_ = name;
-    return true;
+    return Done{};
 }
 
-bool Parser::take(const OptionKind& option, const std::string& value) {
+Status Parser::take(const OptionKind& option, const std::string& value) {
     const std::string name = option.longName;
     if (name == "output") {
-        if (value.empty()) return fail("-o needs a file name");
+        if (value.empty()) return usageError("-o needs a file name");
         options_.output = value;
     } else if (name == "title") {
         options_.title = value;
         haveTitle_ = true;
     } else if (name == "encoding") {
         const std::optional<Encoding> encoding = encodingNamed(value);
-        if (!encoding) return fail("unknown encoding '" + value + "' (use auto, utf-8 or cp437)");
+        if (!encoding) return usageError("unknown encoding '" + value + "' (use auto, utf-8 or cp437)");
         options_.encoding = *encoding;
         haveEncoding_ = true;
     } else if (name == "replace") {
-        options_.replacement = replacementFor(value, error_);
-        if (!options_.replacement) return false;
+        const Result<uint8_t> replacement = replacementFor(value);
+        if (!replacement) return replacement.error();
+        options_.replacement = *replacement;
         haveReplacement_ = true;
     } else if (name == "viewer") {
-        if (value.empty()) return fail("--viewer needs a file name");
+        if (value.empty()) return usageError("--viewer needs a file name");
         options_.viewer = value;
         haveViewer_ = true;
     } else if (name == "target") {
         if (value == "unix") options_.target = Target::terminal;
         else if (value == "dos") options_.target = Target::dos;
-        else return fail("unknown target '" + value + "' (use unix or dos)");
+        else return usageError("unknown target '" + value + "' (use unix or dos)");
     } else if (name == "check") {
         return setMode(Mode::check, "check");
     } else if (name == "extract") {
@@ -153,33 +143,35 @@ bool Parser::take(const OptionKind& option, const std::string& value) {
     } else if (name == "info") {
         return setMode(Mode::info, "info");
     }
-    return true;
+    return Done{};
 }
 
-bool Parser::checkCombination() {
+Status Parser::checkCombination() {
     const Mode mode = options_.mode;
     if (positional_.empty())
-        return fail(mode == Mode::extract || mode == Mode::info ? "no VIEWER given" : "no INPUT given");
-    if (positional_.size() > 1) return fail("more than one file given: '" + positional_[1] + "'");
+        return usageError(mode == Mode::extract || mode == Mode::info ? "no VIEWER given" : "no INPUT given");
+    if (positional_.size() > 1) return usageError("more than one file given: '" + positional_[1] + "'");
     options_.input = positional_.front();
     const bool readsViewer = mode == Mode::extract || mode == Mode::info;
-    const char* modeOption = modeName_ ? modeName_ : "";
-    const auto unused = [&](bool given, const char* option) {
-        return given ? fail(std::string(option) + " has no use with --" + modeOption) : true;
+    const std::string unusedWithMode = std::string(" has no use with --") + (modeName_ ? modeName_ : "");
+    const std::pair<bool, const char*> unused[] = {
+        {readsViewer && haveTitle_, "--title"},
+        {readsViewer && haveEncoding_, "--encoding"},
+        {readsViewer && haveReplacement_, "--replace"},
+        {(readsViewer || mode == Mode::check) && haveViewer_, "--viewer"},
+        {(mode == Mode::check || mode == Mode::info) && !options_.output.empty(), "-o"},
     };
-    if (readsViewer && !(unused(haveTitle_, "--title") && unused(haveEncoding_, "--encoding") &&
-                         unused(haveReplacement_, "--replace") && unused(haveViewer_, "--viewer")))
-        return false;
-    if (mode == Mode::check && !unused(haveViewer_, "--viewer")) return false;
-    if ((mode == Mode::check || mode == Mode::info) && !unused(!options_.output.empty(), "-o")) return false;
+    for (const auto& [given, option] : unused)
+        if (given) return usageError(option + unusedWithMode);
     if (mode == Mode::pack) {
-        if (options_.output.empty()) return fail("no OUTPUT given (use -o OUTPUT)");
-        if (options_.output == "-") return fail("a viewer is not written to standard output: name a file with -o");
+        if (options_.output.empty()) return usageError("no OUTPUT given (use -o OUTPUT)");
+        if (options_.output == "-")
+            return usageError("a viewer is not written to standard output: name a file with -o");
     }
-    return true;
+    return Done{};
 }
 
-std::optional<Options> Parser::parse(const std::vector<std::string>& arguments) {
+Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
     for (size_t k = 0; k < arguments.size(); ++k) {
         const std::string& argument = arguments[k];
         if (argument == "--") {
@@ -199,47 +191,33 @@ std::optional<Options> Parser::parse(const std::vector<std::string>& arguments) 
             option = findLong(name);
             shown = "--" + name;
             if (equals != std::string::npos) value = argument.substr(equals + 1);
-            if (option && value && !option->takesValue) {
-                error_ = shown + " takes no value";
-                return std::nullopt;
-            }
+            if (option && value && !option->takesValue) return usageError(shown + " takes no value");
         } else {
             option = findShort(argument[1]);
             shown = argument.substr(0, 2);
             if (argument.size() > 2) {
-                if (!option || !option->takesValue) {
-                    error_ = "unknown option '" + argument + "'";
-                    return std::nullopt;
-                }
+                if (!option || !option->takesValue) return usageError("unknown option '" + argument + "'");
                 value = argument.substr(2);
             }
         }
-        if (!option) {
-            error_ = "unknown option '" + shown + "'";
-            return std::nullopt;
-        }
+        if (!option) return usageError("unknown option '" + shown + "'");
         if (option->shortName == 'h' || std::string(option->longName) == "version") {
             Options done;
             done.mode = option->shortName == 'h' ? Mode::help : Mode::version;
             return done;
         }
         if (option->takesValue && !value) {
-            if (k + 1 == arguments.size()) {
-                error_ = "option '" + shown + "' needs a value";
-                return std::nullopt;
-            }
+            if (k + 1 == arguments.size()) return usageError("option '" + shown + "' needs a value");
             value = arguments[++k];
         }
-        if (!take(*option, value.value_or(""))) return std::nullopt;
+        if (const Status taken = take(*option, value.value_or("")); !taken) return taken.error();
     }
-    if (!checkCombination()) return std::nullopt;
+    if (const Status combined = checkCombination(); !combined) return combined.error();
     return options_;
 }
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
-    return Parser(error).parse(arguments);
-}
+Result<Options> parseOptions(const std::vector<std::string>& arguments) { return Parser().parse(arguments); }
 
 }  // namespace selfdoc

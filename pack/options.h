@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pack/document_source.h"
+#include "pack/pack_error.h"
 
 namespace selfdoc {
 
@@ -27,7 +28,7 @@ struct Options {
 
 extern const char* const usageText;
 
-// Reads the arguments after the program name. On bad usage returns nothing and says why.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+// Reads the arguments after the program name; bad usage is an error.
+Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace selfdoc

@@ -2,58 +2,42 @@
 #include "pack/viewer_binary.h"
 
 #include <algorithm>
-#include <array>
 
 #include "document/document_image.h"
 #include "document/image_format.h"
+#include "pack/space_marker.h"
 
 namespace selfdoc {
 
-namespace {
-
-constexpr std::array<uint8_t, markerLength> marker{SELFDOC_DATA_SPACE_MARKER};
-
-}  // namespace
-
-DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary) {
-    DataSpaceLocation location;
+Result<size_t> findDataSpace(const std::vector<uint8_t>& binary) {
     std::vector<size_t> found;
     auto at = binary.begin();
     // A marker inside a space already found is part of its document, not a second space.
-    while ((at = std::search(at, binary.end(), marker.begin(), marker.end())) != binary.end()) {
+    while ((at = std::search(at, binary.end(), dataSpaceMarker.begin(), dataSpaceMarker.end())) != binary.end()) {
         const size_t offset = size_t(at - binary.begin());
         if (found.empty() || offset >= found.back() + dataSpaceSize) found.push_back(offset);
         ++at;
     }
-    if (found.empty()) {
-        location.error = "not a selfdoc viewer: it holds no data space";
-    } else if (found.size() > 1) {
-        location.error = "not a usable selfdoc viewer: it holds " + std::to_string(found.size()) +
-                         " data space markers, not one";
-    } else if (binary.size() - found.front() < dataSpaceSize) {
-        location.error = "not a usable selfdoc viewer: its data space is cut short";
-    } else if (binary[found.front() + versionAddress] != imageFormatVersion) {
-        location.error = "not a usable selfdoc viewer: its data space has format " +
+    if (found.empty()) return PackError{"not a selfdoc viewer: it holds no data space"};
+    if (found.size() > 1)
+        return PackError{"not a usable selfdoc viewer: it holds " + std::to_string(found.size()) +
+                         " data space markers, not one"};
+    if (binary.size() - found.front() < dataSpaceSize)
+        return PackError{"not a usable selfdoc viewer: its data space is cut short"};
+    if (binary[found.front() + versionAddress] != imageFormatVersion)
+        return PackError{"not a usable selfdoc viewer: its data space has format " +
                          std::to_string(binary[found.front() + versionAddress]) + ", this tool writes " +
-                         std::to_string(imageFormatVersion);
-    } else {
-        location.offset = found.front();
-    }
-    return location;
+                         std::to_string(imageFormatVersion)};
+    return found.front();
 }
 
-std::vector<uint8_t> carriedImage(const std::vector<uint8_t>& binary, std::string& error) {
-    const DataSpaceLocation location = findDataSpace(binary);
-    if (!location.error.empty()) {
-        error = location.error;
-        return {};
-    }
-    std::vector<uint8_t> space(binary.begin() + long(location.offset),
-                               binary.begin() + long(location.offset + dataSpaceSize));
+Result<std::vector<uint8_t>> carriedImage(const std::vector<uint8_t>& binary) {
+    const Result<size_t> offset = findDataSpace(binary);
+    if (!offset) return offset.error();
+    std::vector<uint8_t> space(binary.begin() + long(*offset), binary.begin() + long(*offset + dataSpaceSize));
     if (const ImageProblem problem = validateImage(DocumentImage(space.data())); problem != ImageProblem::none) {
-        error = problem == ImageProblem::noDocument ? describeImageProblem(problem)
-                                                    : std::string("its document is damaged: ") + describeImageProblem(problem);
-        return {};
+        const std::string description = describeImageProblem(problem);
+        return PackError{problem == ImageProblem::noDocument ? description : "its document is damaged: " + description};
     }
     return space;
 }

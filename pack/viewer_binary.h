@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "pack/pack_error.h"
+
 namespace selfdoc {
 
-struct DataSpaceLocation {
-    size_t offset = 0;
-    std::string error;  // empty when found
-};
+// The offset of the data space, which must occur exactly once, whole, in the binary.
+Result<size_t> findDataSpace(const std::vector<uint8_t>& binary);
 
-// The data space must occur exactly once, whole, in the binary.
-DataSpaceLocation findDataSpace(const std::vector<uint8_t>& binary);
-
-// The data space of a packed viewer, whole and validated; empty with `error` set when the
-// binary holds no data space or its document is damaged.
-std::vector<uint8_t> carriedImage(const std::vector<uint8_t>& binary, std::string& error);
+// The data space of a packed viewer, whole and validated; an error when the binary holds no
+// data space or its document is damaged.
+Result<std::vector<uint8_t>> carriedImage(const std::vector<uint8_t>& binary);
 
 // Copies image over the data space at offset.
 void placeImage(std::vector<uint8_t>& binary, size_t offset, const std::vector<uint8_t>& image);

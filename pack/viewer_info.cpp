@@ -5,6 +5,7 @@
 #include "pack/image_builder.h"
 #include "pack/marker_reach.h"
 #include "pack/utf8_transcoder.h"
+#include "viewer/commands/bookmarks.h"
 
 namespace selfdoc {
 
@@ -20,7 +21,8 @@ std::string describeMarker(const MarkerEntry& marker) {
     case MarkerReach::byKeyFromTop: return out + keyForMarker(marker.character) + " (only from the top)";
     case MarkerReach::atFirstByte: return out + "no key (the document's first byte)";
     case MarkerReach::misread: return out + "no key (the search misreads it)";
-    case MarkerReach::tooFarIn: return out + "no key (past byte 32767 of its line)";
+    case MarkerReach::tooFarIn:
+        return out + "no key (past byte " + std::to_string(largestViewOffset) + " of its line)";
     default: return out + "no key";
     }
 }

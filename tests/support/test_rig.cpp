@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "pack/document_source.h"
 #include "pack/image_builder.h"
 #include "viewer/command_loop.h"
 
@@ -47,10 +48,9 @@ Key ScriptedKeys::waitKey() {
 }
 
 std::vector<uint8_t> packedSpace(std::string_view text, std::string_view title) {
-    ImageError error;
-    std::vector<uint8_t> space = buildImage(normaliseLineEnds(text), title, error);
-    if (space.empty()) throw std::runtime_error("test document does not pack: " + error.message);
-    return space;
+    Result<std::vector<uint8_t>> space = buildImage(normaliseLineEnds(text), title);
+    if (!space) throw std::runtime_error("test document does not pack: " + space.error().message);
+    return *space;
 }
 
 TestRig::TestRig(std::string_view text, std::string_view title, FileService* files)

@@ -1,5 +1,5 @@
-// --check: what it reports on a document, and that its reading of the markup agrees with
-// what the viewer draws and where the function keys stop.
+// --check: what it reports on a document, how it reads a line's markup, and that the stops it
+// predicts for the function keys are where the viewer's keys stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,31 +118,45 @@ TEST(PackCheck, LineBeyondTheReachOfRight) {
     EXPECT_EQ(findings[1].message.substr(0, 42), "the view scrolls at most 1020 bytes right:");
 }
 
-// The cells the screen shows for a line, drawn from byte `from`, as the check reads them.
+// The cells a row shows of a line drawn from byte `from`, as the check reads them: the
+// shown items up to where the row stops reading.
 std::string cellsAsRead(std::string_view line, size_t from) {
+    const size_t start = std::min(from, line.size());
+    const size_t end = drawnEnd(line, from);
     std::string cells;
-    for (const LineMarkup& item : readAsDrawn(line.substr(std::min(from, line.size()))))
-        if (item.takesCell() && cells.size() < 80) cells += item.value == 0 ? ' ' : char(item.value);
-    return cells + std::string(80 - cells.size(), ' ');
+    for (const LineMarkup& item : readAsDrawn(line.substr(start)))
+        if (item.takesCell() && start + item.at < end) cells += char(item.value);
+    return cells;
 }
 
-TEST(PackCheck, ReadsMarkupAsTheLineRendererDrawsIt) {
-    const std::string lines[] = {
-        "plain text",
-        "~1Fcolour ~~ tilde ~5x vanish ~g shown ~#1 marker ~",
-        "~#~#1 hides three, ~#~~#1 hides six, ~~~#2",
-        "end with a digit ~A",
-        "end with a marker ~#",
-        std::string(78, 'a') + "~~~~~1F" + std::string(10, 'b'),
-        std::string(30, 'c') + "~2E" + std::string(90, 'd'),
+TEST(PackCheck, ReadsALineAsTheRowShowsIt) {
+    const std::string wide = std::string(78, 'a') + "~~~~~1F" + std::string(10, 'b');
+    const std::string coloured = std::string(30, 'c') + "~2E" + std::string(90, 'd');
+    struct Case {
+        std::string line;
+        size_t from;        // the view's offset: 0, or one press of Right
+        std::string cells;  // what the row shows
+        size_t end;         // the byte past the last one the row reads
     };
-    for (const std::string& line : lines) {
-        for (const int rightPresses : {0, 1}) {
-            TestRig rig(line + "\r\n");
-            rig.run(std::vector<Key>(size_t(rightPresses), keys::right));
-            EXPECT_EQ(rowText(rig.lastScreen(), 1), cellsAsRead(line, size_t(20 * rightPresses)))
-                << line << " from byte " << 20 * rightPresses;
-        }
+    const Case cases[] = {
+        {"plain text", 0, "plain text", 10},
+        {"plain text", 20, "", 10},
+        {"~1Fcolour ~~ tilde ~5x vanish ~g shown ~#1 marker ~", 0, "colour ~ tilde 5x vanish ~g shown  marker ~", 51},
+        {"~1Fcolour ~~ tilde ~5x vanish ~g shown ~#1 marker ~", 20, "5x vanish ~g shown  marker ~", 51},
+        {"~#~#1 hides three, ~#~~#1 hides six, ~~~#2", 0, "#1 hides three,  hides six, ~", 42},
+        {"~#~#1 hides three, ~#~~#1 hides six, ~~~#2", 20, "#~#1 hides six, ~", 42},
+        {"end with a digit ~A", 0, "end with a digit A", 19},
+        {"end with a digit ~A", 20, "", 19},
+        {"end with a marker ~#", 0, "end with a marker ", 20},
+        {"end with a marker ~#", 20, "", 20},
+        {wide, 0, std::string(78, 'a') + "~~", 82},
+        {wide, 20, std::string(58, 'a') + "~~" + std::string(10, 'b'), 95},
+        {coloured, 0, std::string(30, 'c') + std::string(50, 'd'), 83},
+        {coloured, 20, std::string(10, 'c') + std::string(70, 'd'), 103},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cellsAsRead(c.line, c.from), c.cells) << c.line << " from byte " << c.from;
+        EXPECT_EQ(drawnEnd(c.line, c.from), c.end) << c.line << " from byte " << c.from;
     }
 }
 

@@ -54,11 +54,10 @@ TEST(PackDocument, InputBecomesCp437TextWithCrLfLineEnds) {
         {"--replace stands for the glyphs of CR and LF", "\xE2\x99\xAA\xE2\x97\x99", utf8, uint8_t('*'), "**\r\n"},
     };
     for (const Case& c : cases) {
-        PackError error;
-        const std::vector<uint8_t> space = packDocument(c.input, "", {c.encoding, c.replacement}, error);
-        ASSERT_FALSE(space.empty()) << c.what << ": " << error.message;
-        EXPECT_EQ(extractText(space), c.text) << c.what;
-        const DocumentImage image(space.data());
+        const Result<std::vector<uint8_t>> space = packDocument(c.input, "", {c.encoding, c.replacement});
+        ASSERT_TRUE(space) << c.what << ": " << space.error().message;
+        EXPECT_EQ(extractText(*space), c.text) << c.what;
+        const DocumentImage image(space->data());
         EXPECT_EQ(validateImage(image), ImageProblem::none) << c.what;
         EXPECT_EQ(size_t(image.lineCount()), countLines(c.text) + 1) << c.what;
     }
@@ -89,13 +88,31 @@ TEST(PackDocument, WhatCannotBePackedIsNamedAtItsLineAndColumn) {
         {"a surrogate is not UTF-8", "\xED\xA0\x80", utf8, {1, 1}, "not UTF-8 (byte ED)"},
     };
     for (const Case& c : cases) {
-        PackError error;
-        EXPECT_TRUE(packDocument(c.input, "", {c.encoding, {}}, error).empty()) << c.what;
-        EXPECT_EQ(error.place, c.place) << c.what;
+        const Result<std::vector<uint8_t>> space = packDocument(c.input, "", {c.encoding, {}});
+        ASSERT_FALSE(space) << c.what;
+        EXPECT_EQ(space.error().place, c.place) << c.what;
         const std::string shown =
             "doc.txt:" + std::to_string(c.place.line) + ":" + std::to_string(c.place.column) + ": " + c.message;
-        EXPECT_EQ(formatPackError("doc.txt", error).substr(0, shown.size()), shown) << c.what;
+        EXPECT_EQ(formatPackError(about("doc.txt", space.error())).substr(0, shown.size()), shown) << c.what;
     }
+}
+
+TEST(PackDocument, NamesTwentyProblemsThenCountsTheRestAndHints) {
+    std::string input;
+    for (int k = 0; k < 25; ++k) input += "\xE2\x82\xAC\n";
+    const Result<std::vector<uint8_t>> space = packDocument(input, "", {utf8, {}});
+    ASSERT_FALSE(space);
+    const PackError& error = space.error();
+    EXPECT_EQ(error.place, (SourcePlace{1, 1}));
+    ASSERT_EQ(error.more.size(), 21u);  // 19 more problems, the count, the hint
+    EXPECT_EQ(error.more[18].place, (SourcePlace{20, 1}));
+    EXPECT_EQ(error.more[19].message, "and 5 more");
+    EXPECT_EQ(error.more[20].message, "--replace CHAR puts CHAR in their place");
+    EXPECT_EQ(formatPackError(about("doc.txt", error).more[19]), "doc.txt: and 5 more");
+    // A file that is not UTF-8 gets no hint to replace its characters.
+    const Result<std::vector<uint8_t>> notUtf8 = packDocument("\xFF\n", "", {utf8, {}});
+    ASSERT_FALSE(notUtf8);
+    EXPECT_TRUE(notUtf8.error().more.empty());
 }
 
 TEST(PackDocument, EveryGlyphComesBackAsItsByte) {
@@ -104,10 +121,9 @@ TEST(PackDocument, EveryGlyphComesBackAsItsByte) {
         if (b == '\r' || b == '\n') continue;
         std::string glyph;
         appendUtf8(glyph, cp437ToUnicode[size_t(b)]);
-        PackError error;
-        const std::vector<uint8_t> space = packDocument(glyph, "", {utf8, {}}, error);
-        ASSERT_FALSE(space.empty()) << "byte " << b << ": " << error.message;
-        EXPECT_EQ(extractText(space), std::string(1, char(b)) + "\r\n") << "byte " << b;
+        const Result<std::vector<uint8_t>> space = packDocument(glyph, "", {utf8, {}});
+        ASSERT_TRUE(space) << "byte " << b << ": " << space.error().message;
+        EXPECT_EQ(extractText(*space), std::string(1, char(b)) + "\r\n") << "byte " << b;
     }
 }
 
@@ -131,22 +147,20 @@ TEST(PackDocument, TitleIsEncodedAndCentredWithNulPadding) {
         {"\xE4\xB8\xAD", {utf8, uint8_t('?')}, "?", 39},
     };
     for (const Case& c : cases) {
-        SourceProblem problem;
-        const std::optional<std::string> title = encodeTitle(c.title, c.settings, problem);
+        const Result<std::string> title = encodeTitle(c.title, c.settings);
         ASSERT_TRUE(title) << c.title;
         EXPECT_EQ(*title, c.bytes);
-        PackError error;
-        const std::vector<uint8_t> space = packDocument("x\n", *title, {}, error);
-        ASSERT_FALSE(space.empty()) << error.message;
-        const std::string line(space.begin() + titleAddress, space.begin() + titleAddress + titleLength);
+        const Result<std::vector<uint8_t>> space = packDocument("x\n", *title, {});
+        ASSERT_TRUE(space) << space.error().message;
+        const std::string line(space->begin() + titleAddress, space->begin() + titleAddress + titleLength);
         EXPECT_EQ(line, std::string(c.pad, '\0') + c.bytes + std::string(80 - c.pad - c.bytes.size(), '\0')) << c.title;
     }
-    SourceProblem problem;
-    EXPECT_FALSE(encodeTitle("ab\xE4\xB8\xAD", {}, problem));
-    EXPECT_EQ(problem.place, (SourcePlace{1, 3}));
-    PackError error;
-    EXPECT_TRUE(packDocument("x\n", repeated(81, 't'), {}, error).empty());
-    EXPECT_NE(error.message.find("at most 80"), std::string::npos) << error.message;
+    const Result<std::string> unshown = encodeTitle("ab\xE4\xB8\xAD", {});
+    ASSERT_FALSE(unshown);
+    EXPECT_EQ(unshown.error().place, (SourcePlace{1, 3}));
+    const Result<std::vector<uint8_t>> tooLong = packDocument("x\n", repeated(81, 't'), {});
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.error().message.find("at most 80"), std::string::npos) << tooLong.error().message;
 }
 
 TEST(PackDocument, SizeLimitIsTextPlusTwoBytesALinePlusTwo) {
@@ -164,16 +178,16 @@ TEST(PackDocument, SizeLimitIsTextPlusTwoBytesALinePlusTwo) {
         {"LF ends grow into CR LF past the limit", repeated(31000, 'x') + repeated(10000, '\n'), false},
     };
     for (const Case& c : cases) {
-        PackError error;
-        const std::vector<uint8_t> space = packDocument(c.input, "", {cp437, {}}, error);
-        EXPECT_EQ(!space.empty(), c.fits) << c.what << ": " << error.message;
-        if (!c.fits) {
-            EXPECT_NE(error.message.find("the data space holds 62219"), std::string::npos) << error.message;
+        const Result<std::vector<uint8_t>> space = packDocument(c.input, "", {cp437, {}});
+        EXPECT_EQ(bool(space), c.fits) << c.what;
+        if (!space) {
+            EXPECT_NE(space.error().message.find("the data space holds 62219"), std::string::npos)
+                << space.error().message;
         }
     }
-    PackError error;
-    EXPECT_TRUE(packDocument(repeated(62214, 'x') + "\n", "", {cp437, {}}, error).empty());
-    EXPECT_EQ(error.message,
+    const Result<std::vector<uint8_t>> refused = packDocument(repeated(62214, 'x') + "\n", "", {cp437, {}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message,
               "the document is too large: 62216 bytes of text in 1 line need 62220 bytes (the text, 2 a line and 2 "
               "more for the line table); the data space holds 62219, 1 too few");
 }
@@ -181,9 +195,9 @@ TEST(PackDocument, SizeLimitIsTextPlusTwoBytesALinePlusTwo) {
 TEST(PackDocument, InputLongerThanAnyFittingDocumentIsRefusedUnread) {
     for (const Encoding encoding : {automatic, utf8, cp437}) {
         const size_t limit = inputLimitFor(encoding);
-        PackError error;
-        EXPECT_TRUE(packDocument(repeated(limit + 1, 'x'), "", {encoding, {}}, error).empty());
-        EXPECT_NE(error.message.find("more than " + std::to_string(limit) + " bytes"), std::string::npos);
+        const Result<std::vector<uint8_t>> space = packDocument(repeated(limit + 1, 'x'), "", {encoding, {}});
+        ASSERT_FALSE(space);
+        EXPECT_NE(space.error().message.find("more than " + std::to_string(limit) + " bytes"), std::string::npos);
     }
     // The limit leaves room for the largest input that fits: four-byte characters, each
     // replaced by one byte, behind a byte-order mark.
@@ -191,15 +205,14 @@ TEST(PackDocument, InputLongerThanAnyFittingDocumentIsRefusedUnread) {
     for (int k = 0; k < 62213; ++k) input += "\xF0\x9F\x98\x80";
     input += "\r\n";
     ASSERT_LE(input.size(), inputLimitFor(utf8));
-    PackError error;
-    EXPECT_FALSE(packDocument(input, "", {utf8, uint8_t('?')}, error).empty()) << error.message;
+    const Result<std::vector<uint8_t>> space = packDocument(input, "", {utf8, uint8_t('?')});
+    EXPECT_TRUE(space) << space.error().message;
 }
 
 TEST(PackDocument, EmptyDocumentHasLineCountOne) {
-    PackError error;
-    const std::vector<uint8_t> space = packDocument("", "", {}, error);
-    ASSERT_FALSE(space.empty());
-    const DocumentImage image(space.data());
+    const Result<std::vector<uint8_t>> space = packDocument("", "", {});
+    ASSERT_TRUE(space);
+    const DocumentImage image(space->data());
     EXPECT_EQ(image.lineCount(), 1);
     EXPECT_EQ(image.textLength(), 0);
     EXPECT_EQ(image.lineStart(0), textAddress);

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "pack/image_builder.h"
+#include "pack/document_source.h"
 
 namespace selfdoc {
 namespace {

@@ -1,8 +1,6 @@
 // F1-F10: jump to the next bookmark marker of a key.
 #include "viewer/commands/bookmarks.h"
 
-#include <limits>
-
 #include "document/markup.h"
 #include "viewer/commands/line_search.h"
 
@@ -12,10 +10,8 @@ namespace {
 
 constexpr uint8_t scanF10 = 0x44;
 
-constexpr uint16_t largestViewOffset = std::numeric_limits<int16_t>::max();
-
-// Byte of marker c's tilde within its line. The view's offset is signed 16-bit, so a marker
-// further into its line cannot be shown; nor can any after it, and the line counts as no hit.
+// Byte of marker c's tilde within its line. A marker past largestViewOffset cannot be shown;
+// nor can any after it, and the line counts as no hit.
 std::optional<uint16_t> markerOffset(const DocumentImage& image, uint16_t lineStart, uint16_t from, uint8_t c) {
     const auto read = [&image](uint16_t address) { return readMarkupAt(image, address); };
     const std::optional<uint16_t> tildeAt = findMarker(read, from, c);

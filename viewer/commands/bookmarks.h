@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
+
+// The view's offset is signed 16-bit: a marker further into its line cannot be shown.
+inline constexpr uint16_t largestViewOffset = std::numeric_limits<int16_t>::max();
 
 // Shows the next marker in search order from the byte after the first shown one: its line on
 // top, every line drawn from the marker's byte.

@@ -8,7 +8,7 @@
 
 #include "platform/dos/test/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
-#include "pack/image_builder.h"
+#include "pack/document_source.h"
 
 namespace selfdoc::test {
 namespace {

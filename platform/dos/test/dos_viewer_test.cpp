@@ -32,8 +32,14 @@ size_t cost(const std::string& text) {
     return text.size() + 2 * lines;
 }
 
-std::vector<uint8_t> dosViewerOf(const std::string& text, std::string& error) {
-    return packDosViewer(dosStub(), packedSpace(text), error);
+Result<std::vector<uint8_t>> dosViewerOf(const std::string& text) {
+    return packDosViewer(dosStub(), packedSpace(text));
+}
+
+// What keeps a result from holding its value; empty when it holds it.
+template <typename T>
+std::string errorOf(const Result<T>& result) {
+    return result ? std::string() : result.error().message;
 }
 
 bool screenShows(const VideoBuffer& screen, const std::string& words) {
@@ -45,54 +51,54 @@ bool screenShows(const VideoBuffer& screen, const std::string& words) {
 // Room to spare: the segment takes the shipped manual (7,768 bytes in 264 lines) four times over,
 // and leaves the stack at least 1 KB.
 TEST(DosImage, TheSegmentCarriesTheManualWithRoomToSpare) {
-    const DosLayout layout = findDosLayout(dosStub());
-    ASSERT_EQ(layout.error, "");
+    const Result<DosLayout> found = findDosLayout(dosStub());
+    ASSERT_EQ(errorOf(found), "");
+    const DosLayout& layout = *found;
     EXPECT_GE(dosTextCapacity(layout), 4u * (7768 + 2 * 264)) << "code and data leave too little for a document";
     EXPECT_LE(layout.documentLimit + 0x400u, 0x10000u) << "too little stack";
 }
 
 TEST(DosImage, TakesTheLargestDocumentAndRefusesOneByteMore) {
-    const size_t capacity = dosTextCapacity(findDosLayout(dosStub()));
+    const size_t capacity = dosTextCapacity(*findDosLayout(dosStub()));
     const std::string largest = documentOfSize(capacity);
     ASSERT_EQ(cost(largest), capacity);
-    std::string error;
-    const std::vector<uint8_t> program = dosViewerOf(largest, error);
-    ASSERT_EQ(error, "");
-    EXPECT_EQ(program.size() + 0x100, findDosLayout(dosStub()).documentLimit) << "the image ends right at the variables";
+    const Result<std::vector<uint8_t>> program = dosViewerOf(largest);
+    ASSERT_EQ(errorOf(program), "");
+    EXPECT_EQ(program->size() + 0x100, findDosLayout(dosStub())->documentLimit)
+        << "the image ends right at the variables";
 
-    const std::vector<uint8_t> refused = dosViewerOf(largest + "x\r\n", error);
-    EXPECT_TRUE(refused.empty());
+    const std::string error = errorOf(dosViewerOf(largest + "x\r\n"));
     EXPECT_NE(error.find("too large for the DOS viewer"), std::string::npos) << error;
     EXPECT_NE(error.find("must not exceed " + std::to_string(capacity)), std::string::npos) << error;
 }
 
 TEST(DosImage, RepackingReplacesTheDocumentAndItReadsBack) {
-    std::string error;
-    const std::vector<uint8_t> first = dosViewerOf(documentOfSize(30000), error);
-    ASSERT_EQ(error, "");
-    const std::vector<uint8_t> second = packDosViewer(first, packedSpace("short\r\n"), error);
-    ASSERT_EQ(error, "");
-    EXPECT_EQ(second, dosViewerOf("short\r\n", error));
-    EXPECT_EQ(extractText(dosCarriedSpace(second, error)), "short\r\n");
+    const Result<std::vector<uint8_t>> first = dosViewerOf(documentOfSize(30000));
+    ASSERT_EQ(errorOf(first), "");
+    const Result<std::vector<uint8_t>> second = packDosViewer(*first, packedSpace("short\r\n"));
+    ASSERT_EQ(errorOf(second), "");
+    EXPECT_EQ(*second, *dosViewerOf("short\r\n"));
+    const Result<std::vector<uint8_t>> carried = dosCarriedSpace(*second);
+    ASSERT_EQ(errorOf(carried), "");
+    EXPECT_EQ(extractText(*carried), "short\r\n");
 }
 
 TEST(DosImage, RefusesWhatIsNoDosViewer) {
-    std::string error;
-    EXPECT_TRUE(packDosViewer({0xC3, 0x90, 0x90}, packedSpace("text\n"), error).empty());
+    std::string error = errorOf(packDosViewer({0xC3, 0x90, 0x90}, packedSpace("text\n")));
     EXPECT_NE(error.find("not a selfdoc DOS viewer"), std::string::npos) << error;
     std::vector<uint8_t> unixLike(1000, 0x90);
     const std::vector<uint8_t> space = packedSpace("text\n");
     unixLike.insert(unixLike.end(), space.begin(), space.end());
-    EXPECT_TRUE(packDosViewer(unixLike, space, error).empty());
+    error = errorOf(packDosViewer(unixLike, space));
     EXPECT_NE(error.find("more than a .COM program can hold"), std::string::npos) << error;
     std::vector<uint8_t> cut = dosStub();
-    cut.resize(findDosLayout(cut).spaceOffset + 100);
-    EXPECT_TRUE(packDosViewer(cut, packedSpace("text\n"), error).empty());
+    cut.resize(findDosLayout(cut)->spaceOffset + 100);
+    error = errorOf(packDosViewer(cut, packedSpace("text\n")));
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
 TEST(DosViewer, ShowsTheLargestDocumentToItsLastLine) {
-    const std::string largest = documentOfSize(dosTextCapacity(findDosLayout(dosStub())));
+    const std::string largest = documentOfSize(dosTextCapacity(*findDosLayout(dosStub())));
     TwoTargets targets(largest, "The largest document");
     ASSERT_EQ(targets.run({keys::end, keys::up, keys::down, keys::pageUp, keys::home, keys::end}), "")
         << "run folder kept: " << targets.dos.folder();
@@ -104,10 +110,10 @@ TEST(DosViewer, ShowsTheLargestDocumentToItsLastLine) {
 // Images the program must refuse before drawing: exit status 1 and the reason on the screen.
 TEST(DosViewer, RefusesAnImageItCannotShow) {
     if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
-    std::string error;
-    std::vector<uint8_t> pastTheSegment = dosViewerOf("text\r\n", error);
-    ASSERT_EQ(error, "");
-    const size_t tableWord = findDosLayout(pastTheSegment).spaceOffset + tableAddressAddress;
+    const Result<std::vector<uint8_t>> packed = dosViewerOf("text\r\n");
+    ASSERT_EQ(errorOf(packed), "");
+    std::vector<uint8_t> pastTheSegment = *packed;
+    const size_t tableWord = findDosLayout(pastTheSegment)->spaceOffset + tableAddressAddress;
     pastTheSegment[tableWord] = 0x00;
     pastTheSegment[tableWord + 1] = 0xF0;
 

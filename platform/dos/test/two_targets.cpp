@@ -63,9 +63,9 @@ std::string screenDifference(const VideoBuffer& a, Position aCursor, const Video
 }
 
 TwoTargets::TwoTargets(std::string_view text, std::string_view title) : rig(text, title, &files) {
-    std::string error;
-    program_ = packDosViewer(dosStub(), rig.space, error);
-    if (program_.empty()) throw std::runtime_error("the DOS viewer does not take the document: " + error);
+    const Result<std::vector<uint8_t>> program = packDosViewer(dosStub(), rig.space);
+    if (!program) throw std::runtime_error("the DOS viewer does not take the document: " + program.error().message);
+    program_ = *program;
 }
 
 std::string TwoTargets::run(const std::vector<Key>& keys) {

@@ -1,0 +1,164 @@
+// What each mode of selfdoc-pack does with its files: pack, check, extract and info.
+#include "pack/pack_tool.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "pack/document_check.h"
+#include "pack/document_packer.h"
+#include "pack/dos_target.h"
+#include "pack/file_io.h"
+#include "pack/image_builder.h"
+#include "pack/viewer_binary.h"
+#include "pack/viewer_info.h"
+
+namespace selfdoc {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view asText(const Bytes& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The -t title in code page 437, or the default: INPUT's file name, cut to fit and with
+// '?' (or the replacement) for what code page 437 cannot show.
+Result<std::string> titleFor(const Options& options) {
+    DecodeSettings settings{options.encoding, options.replacement};
+    if (options.title) {
+        const Result<std::string> encoded = encodeTitle(*options.title, settings);
+        if (!encoded)
+            return usageError("the title, character " + std::to_string(encoded.error().place.column) + ": " +
+                              encoded.error().message);
+        if (encoded->size() > titleLength)
+            return usageError("the title is " + std::to_string(encoded->size()) + " characters; at most " +
+                              std::to_string(titleLength) + " fit on the title row");
+        return encoded;
+    }
+    if (!settings.replacement) settings.replacement = uint8_t('?');
+    const std::string name = options.input == "-" ? "" : baseName(options.input);
+    const Result<std::string> encoded = encodeTitle(name, settings);
+    std::string title = encoded ? *encoded : std::string();
+    if (title.size() > titleLength) title.resize(titleLength);
+    return title;
+}
+
+// A file's bytes, read up to one past `limit`; its errors are said about it.
+Result<std::string> readFile(const std::string& path, size_t limit) {
+    Result<std::string> bytes = readInput(path, limit);
+    if (!bytes) return about(displayName(path), bytes.error());
+    return bytes;
+}
+
+Result<Bytes> readViewer(const std::string& path) {
+    const Result<std::string> bytes = readFile(path, viewerSizeLimit);
+    if (!bytes) return bytes.error();
+    if (bytes->size() > viewerSizeLimit) return about(displayName(path), PackError("too large to be a selfdoc viewer"));
+    return Bytes(bytes->begin(), bytes->end());
+}
+
+Status writeFile(const std::string& path, std::string_view bytes, unsigned mode) {
+    const Status written = writeFileWhole(path, bytes, mode);
+    if (!written) return about(displayName(path), written.error());
+    return written;
+}
+
+Status writeToStandardOutput(std::string_view bytes) {
+    const Status written = writeStandardOutput(bytes);
+    if (!written) return about("standard output", written.error());
+    return written;
+}
+
+// The viewer to copy: the one named, else the one of the target beside this tool.
+std::string viewerPath(const Options& options, const std::string& toolFolder) {
+    if (!options.viewer.empty()) return options.viewer;
+    return toolFolder + (options.target == Target::dos ? "SELFDOC.COM" : "selfdoc");
+}
+
+// A viewer that cannot be read when none was named gets a hint after its error.
+Result<Bytes> viewerToCopy(const Options& options, const std::string& path) {
+    Result<Bytes> viewer = readViewer(path);
+    if (viewer || !options.viewer.empty()) return viewer;
+    PackError error = viewer.error();
+    error.more.emplace_back("(name the viewer to copy with --viewer PATH)");
+    return error;
+}
+
+// A DOS viewer carries the image as the tail of its .COM program; a Unix viewer in its data space.
+Result<Bytes> viewerCarrying(Bytes viewer, const Bytes& image, const Options& options, const std::string& viewerName) {
+    if (options.target == Target::dos) {
+        if (const Result<DosLayout> layout = findDosLayout(viewer); !layout) return about(viewerName, layout.error());
+        Result<Bytes> program = packDosViewer(viewer, image);
+        if (!program) return about(displayName(options.input), program.error());
+        return program;
+    }
+    const Result<size_t> space = findDataSpace(viewer);
+    if (!space) return about(viewerName, space.error());
+    placeImage(viewer, *space, image);
+    return viewer;
+}
+
+Result<Bytes> readCarriedImage(const std::string& path) {
+    const Result<Bytes> viewer = readViewer(path);
+    if (!viewer) return viewer.error();
+    Result<Bytes> space = carriedImage(*viewer);
+    if (!space) return about(displayName(path), space.error());
+    return space;
+}
+
+}  // namespace
+
+Status packViewer(const Options& options, const std::string& toolFolder) {
+    const Result<std::string> title = titleFor(options);
+    if (!title) return title.error();
+    if (sameFile(options.input, options.output))
+        return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
+    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    if (!input) return input.error();
+    const Result<Bytes> image = packDocument(*input, *title, {options.encoding, options.replacement});
+    if (!image) return about(displayName(options.input), image.error());
+
+    const std::string viewer = viewerPath(options, toolFolder);
+    const Result<Bytes> binary = viewerToCopy(options, viewer);
+    if (!binary) return binary.error();
+    const Result<Bytes> program = viewerCarrying(*binary, *image, options, displayName(viewer));
+    if (!program) return program.error();
+    return writeFile(options.output, asText(*program), options.target == Target::dos ? 0666 : 0777);
+}
+
+Result<Verdict> checkInput(const Options& options) {
+    if (const Result<std::string> title = titleFor(options); !title) return title.error();
+    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    if (!input) return input.error();
+    const std::string file = displayName(options.input);
+    if (input->size() > inputLimitFor(options.encoding)) {
+        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(options.encoding)}).c_str());
+        return Verdict::needsAttention;
+    }
+    const DecodeSettings settings{options.encoding, options.replacement};
+    const std::vector<Finding> findings = checkDocument(decodeDocument(*input, settings));
+    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
+    return needsAttention(findings) ? Verdict::needsAttention : Verdict::clean;
+}
+
+Status extractDocument(const Options& options) {
+    const Result<Bytes> space = readCarriedImage(options.input);
+    if (!space) return space.error();
+    const std::string text = extractText(*space);
+    if (options.output.empty() || options.output == "-") return writeToStandardOutput(text);
+    return writeFile(options.output, text, 0666);
+}
+
+Status showViewerInfo(const Options& options) {
+    const Result<Bytes> space = readCarriedImage(options.input);
+    if (!space) return space.error();
+    return writeToStandardOutput(describeViewer(*space));
+}
+
+}  // namespace selfdoc
