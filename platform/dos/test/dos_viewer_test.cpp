@@ -141,9 +141,8 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
 // a drive that is not there fails the call rather than asking "Abort, Retry, Fail?".
 TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {
     if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
-    std::string error;
-    const std::vector<uint8_t> program = dosViewerOf("some text\r\n", error);
-    ASSERT_EQ(error, "");
+    const Result<std::vector<uint8_t>> program = dosViewerOf("some text\r\n");
+    ASSERT_EQ(errorOf(program), "");
     const struct {
         const char* what;
         const char* name;
@@ -159,7 +158,7 @@ TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {
         std::vector<Key> script{keys::typed('t')};
         for (const Key key : keys::typing(c.name)) script.push_back(key);
         script.push_back(keys::enter);
-        const DosRunResult result = dos.run(program, script);
+        const DosRunResult result = dos.run(*program, script);
         ASSERT_EQ(result.error, "");
         ASSERT_FALSE(result.waits.empty());
         const VideoBuffer& after = result.waits.back().cells;
