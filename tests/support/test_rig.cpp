@@ -38,6 +38,11 @@ std::vector<Key> typing(std::string_view text) {
 
 }  // namespace keys
 
+std::vector<Key> operator+(std::vector<Key> first, const std::vector<Key>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 Key ScriptedKeys::waitKey() {
     waits_.push_back({video_, video_.cursor()});
     if (next_ < script_.size()) return script_[next_++];
@@ -72,34 +77,6 @@ const VideoBuffer& TestRig::lastScreen() const {
 Position TestRig::lastCursor() const {
     const auto& waits = keys.waits();
     return waits.size() > keys.scriptLength() ? waits[keys.scriptLength()].cursor : video.cursor();
-}
-
-std::string rowText(const VideoBuffer& screen, int row) {
-    std::string out;
-    for (int column = 0; column < screenColumns; ++column) {
-        const uint8_t c = screen.at(uint8_t(row), uint8_t(column)).character;
-        out += c == 0 ? ' ' : char(c);
-    }
-    return out;
-}
-
-std::string rowAttributes(const VideoBuffer& screen, int row) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int column = 0; column < screenColumns; ++column) {
-        const uint8_t a = screen.at(uint8_t(row), uint8_t(column)).attribute;
-        out += digits[a >> 4];
-        out += digits[a & 15];
-    }
-    return out;
-}
-
-int uniformAttribute(const VideoBuffer& screen, int first, int last) {
-    const int a = screen.at(uint8_t(first), 0).attribute;
-    for (int row = first; row <= last; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (screen.at(uint8_t(row), uint8_t(column)).attribute != a) return -1;
-    return a;
 }
 
 }  // namespace selfdoc::test

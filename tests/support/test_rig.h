@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/no_files.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
+#include "tests/support/no_files.h"
+#include "tests/support/screen_text.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc::test {
@@ -35,6 +36,9 @@ Key typed(char c);
 // The keys that type `text`, one per character.
 std::vector<Key> typing(std::string_view text);
 }  // namespace keys
+
+// One key script after another.
+std::vector<Key> operator+(std::vector<Key> first, const std::vector<Key>& second);
 
 // Hands out a script of keys; at each wait it keeps a copy of the screen first.
 // When the script runs out it answers Esc, which ends the command loop.
@@ -79,12 +83,5 @@ public:
     NoFiles noFiles;
     Viewer viewer;
 };
-
-// Row `row` as text: each byte as itself, NUL as a blank.
-std::string rowText(const VideoBuffer& screen, int row);
-// Row `row`'s attributes as two hex digits per cell, cells separated by nothing.
-std::string rowAttributes(const VideoBuffer& screen, int row);
-// The attribute of every cell in rows first..last, or -1 if they differ.
-int uniformAttribute(const VideoBuffer& screen, int first, int last);
 
 }  // namespace selfdoc::test

@@ -26,15 +26,13 @@ std::string lines(int n) {
     return out;
 }
 
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
-
 TEST(CommandLoop, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
     TestRig rig(lines(30), "A title");
     rig.run({});
     const VideoBuffer& screen = rig.lastScreen();
-    EXPECT_EQ(rowText(screen, 0), padded(std::string(36, ' ') + "A title"));
+    EXPECT_EQ(rowText(screen, 0), paddedRow(std::string(36, ' ') + "A title"));
     EXPECT_EQ(uniformAttribute(screen, 0, 0), 0x0F);
-    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), padded("line " + std::to_string(row)));
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), paddedRow("line " + std::to_string(row)));
     EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x07);
     EXPECT_EQ(rowText(screen, 24), statusText);
     EXPECT_EQ(uniformAttribute(screen, 24, 24), 0x0F);
@@ -46,7 +44,7 @@ TEST(CommandLoop, StartingColourFillsTheTextArea) {
     TestRig rig("~1Eyellow on blue\r\nstill yellow\r\n");
     rig.run({});
     const VideoBuffer& screen = rig.lastScreen();
-    EXPECT_EQ(rowText(screen, 1), padded("yellow on blue"));
+    EXPECT_EQ(rowText(screen, 1), paddedRow("yellow on blue"));
     EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x1E);
 }
 
@@ -83,7 +81,7 @@ TEST(CommandLoop, KeysOutsideTheTableAreDroppedWithoutRedrawing) {
 TEST(CommandLoop, EscLeavesTheDocumentAndABlankStatusRow) {
     TestRig rig(lines(3), "T");
     rig.run({keys::esc});
-    EXPECT_EQ(rowText(rig.video, 1), padded("line 1"));
+    EXPECT_EQ(rowText(rig.video, 1), paddedRow("line 1"));
     EXPECT_EQ(rowText(rig.video, 0).substr(39, 1), "T");
     EXPECT_EQ(rowText(rig.video, 24), std::string(80, ' '));
     EXPECT_EQ(uniformAttribute(rig.video, 24, 24), 0x07);

@@ -18,11 +18,6 @@ std::string lines(int n) {
     return out;
 }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(GoToLine, NumberIsReadFromTheFirstFourCharacters) {
     struct Case {
         const char* text;

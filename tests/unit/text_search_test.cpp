@@ -21,11 +21,6 @@ std::string document(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 int lineIndexOf(const DocumentImage& image, uint16_t start) {
     for (int16_t i = 0; i < image.lineCount(); ++i)
         if (image.lineStart(i) == start) return i;

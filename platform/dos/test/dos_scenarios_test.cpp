@@ -18,23 +18,11 @@ const std::vector<Scenario>& scenarios() {
     return all;
 }
 
-std::string attributeText(const VideoBuffer& screen, int row) { return rowAttributes(screen, row); }
-
-std::string attributeText(const std::vector<uint8_t>& cells) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const uint8_t a : cells) {
-        out += digits[a >> 4];
-        out += digits[a & 15];
-    }
-    return out;
-}
-
 void expectScreen(const Scenario& scenario, const VideoBuffer& screen, Position cursor, const std::string& target) {
     SCOPED_TRACE("the " + target + " viewer");
     for (const RowExpectation& row : scenario.rows) EXPECT_EQ(rowText(screen, row.row), row.text) << "row " << row.row;
     for (const AttributeExpectation& row : scenario.attributes)
-        EXPECT_EQ(attributeText(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
+        EXPECT_EQ(rowAttributes(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
     if (scenario.cursor) {
         EXPECT_EQ(cursor.row, scenario.cursor->row) << "cursor row";
         EXPECT_EQ(cursor.column, scenario.cursor->column) << "cursor column";
