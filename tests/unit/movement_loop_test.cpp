@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/line_renderer.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 #include "viewer/commands/movement.h"
 #include "viewer/screen_frame.h"
@@ -13,13 +14,6 @@ namespace selfdoc {
 namespace {
 
 using namespace test;
-
-// Lines "line first" ... "line last-1", one per line.
-std::string numberedLines(int first, int last) {
-    std::string out;
-    for (int i = first; i < last; ++i) out += "line " + std::to_string(i) + "\n";
-    return out;
-}
 
 // The screen the loop's full redraw draws for this state, on a fresh viewer.
 VideoBuffer redrawnScreen(const std::string& text, ViewerState state) {
