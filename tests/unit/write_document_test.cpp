@@ -8,6 +8,7 @@
 
 #include "platform/unix/posix_files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
@@ -103,8 +104,7 @@ TEST(WriteDocument, EveryOutcomeReturnsToTheUnchangedView) {
 
 TEST(WriteDocument, FileHoldsTheTextByteForByte) {
     static const char markedUp[] = "~1EColour~07 and ~~ a tilde, ~@1 a marker\r\nhigh \x80\xB3\xDB\xFE\xFF\r\nnul \0 byte\r\n";
-    const std::string manual = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
-    ASSERT_EQ(manual.size(), 7768u);
+    const std::string manual = shippedManualText();
     struct Case {
         const char* what;
         std::string document;
