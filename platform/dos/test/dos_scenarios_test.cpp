@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "platform/dos/test/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
 #include "pack/image_builder.h"
+#include "tests/support/scratch_directory.h"
 
 namespace selfdoc::test {
 namespace {
@@ -27,12 +26,6 @@ void expectScreen(const Scenario& scenario, const VideoBuffer& screen, Position 
         EXPECT_EQ(cursor.row, scenario.cursor->row) << "cursor row";
         EXPECT_EQ(cursor.column, scenario.cursor->column) << "cursor column";
     }
-}
-
-std::string readHostFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "(no such file)";
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::string upperCase(std::string name) {
@@ -64,7 +57,8 @@ TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
     const std::string text = normaliseLineEnds(scenario.text);
     for (const std::string& name : scenario.files) {
         EXPECT_EQ(targets.files.files[name], text) << "the in-memory viewer's " << name;
-        EXPECT_EQ(readHostFile(targets.dos.folder() / upperCase(name)), text) << "the DOS viewer's " << name;
+        EXPECT_EQ(fileContent(targets.dos.folder() / upperCase(name)).value_or("(no such file)"), text)
+            << "the DOS viewer's " << name;
     }
     if (HasFailure()) targets.dos.keep();
 }
