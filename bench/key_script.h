@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::bench {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/key_script.h"
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::bench {
 

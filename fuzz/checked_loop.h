@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/no_files.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "document/line_renderer.h"
 #include "fuzz/command_outcome.h"
 #include "fuzz/finding.h"
+#include "tests/support/keys.h"
+#include "tests/support/no_files.h"
 #include "viewer/command_loop.h"
 #include "viewer/screen_frame.h"
 #include "viewer/viewer_state.h"
@@ -53,7 +54,7 @@ inline Finding firstDifference(const VideoBuffer& seen, const VideoBuffer& expec
 
 // A key port for drawing without keys: should anything wait, Esc ends it.
 struct EscapeKeys final : KeyPort {
-    Key waitKey() override { return {0x1B, 0x01}; }
+    Key waitKey() override { return test::keys::esc; }
 };
 
 // The screen of a full redraw (frame, page, status) of view `state` begun in colour `attribute`.
@@ -181,8 +182,8 @@ public:
         }
         // Esc ends an entry field and then the loop; a viewer that still waits never ends.
         if (++escapes_ > 16) throw LoopNeverEnds{};
-        follow(escape);
-        return escape;
+        follow(test::keys::esc);
+        return test::keys::esc;
     }
 
 private:
@@ -195,8 +196,6 @@ private:
         uint8_t capacity;
         Position start;
     };
-
-    static constexpr Key escape{0x1B, 0x01};
 
     void follow(Key key) {
         if (mode_ == Mode::command) {

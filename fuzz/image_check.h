@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/no_files.h"
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "document/line_renderer.h"
@@ -13,6 +12,8 @@
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/page_model.h"
+#include "tests/support/keys.h"
+#include "tests/support/no_files.h"
 #include "viewer/screen_frame.h"
 
 namespace selfdoc::fuzz {
@@ -69,6 +70,7 @@ inline Finding checkEveryPage(const DocumentImage& image) {
             viewer.state.topLine = int16_t(top);
             viewer.state.columnOffset = offset;
             const uint8_t before = viewer.state.currentAttribute;
+            // Not redraw: its status row would move the cursor away from where drawPage left it.
             drawFrame(viewer);
             drawPage(viewer);
             const ModelPage model = modelPage(image, top, offset, before);
@@ -90,17 +92,17 @@ inline Finding checkEveryPage(const DocumentImage& image) {
 
 // Every command, its entries and its cancels, once or twice.
 inline std::vector<Key> fixedCommandScript() {
-    const Key esc{0x1B, 0x01}, enter{0x0D, 0x1C}, left{0, 0x4B}, right{0, 0x4D}, up{0, 0x48}, down{0, 0x50},
-        pageUp{0, 0x49}, pageDown{0, 0x51}, home{0, 0x47}, end{0, 0x4F}, t{'t', 0x14}, f{'f', 0x21}, c{'c', 0x2E},
-        n{'n', 0x31}, one{'1', 0x02}, two{'2', 0x03}, zero{'0', 0x0B}, e{'e', 0x12}, tilde{'~', 0x29},
-        hash{'#', 0x04}, o{'o', 0x18}, u{'u', 0x16}, backspace{0x08, 0x0E}, ctrlC{0x03, 0x2E};
+    using namespace test::keys;
+    const Key t = typed('t'), f = typed('f'), c = typed('c'), n = typed('n'), one = typed('1'), two = typed('2'),
+              zero = typed('0'), e = typed('e'), tilde = typed('~'), hash = typed('#'), o = typed('o'), u = typed('u'),
+              ctrlC{0x03, 0x2E};
     std::vector<Key> keys{pageDown, pageDown, down, down, up, end, down, up, pageUp, right, right, right, down,
                           left, home, up, pageUp};
-    for (uint8_t k = 0; k < 10; ++k) keys.insert(keys.end(), {Key{0, uint8_t(0x3B + k)}, Key{0, uint8_t(0x3B + k)}});
+    for (int k = 1; k <= 10; ++k) keys.insert(keys.end(), {function(k), function(k)});
     keys.insert(keys.end(), {n, one, two, enter, n, zero, enter, n, two, zero, zero, zero, enter, end, up, n, esc});
     keys.insert(keys.end(), {f, e, enter, c, c, ctrlC, f, tilde, hash, enter, c, f, esc, c});
     // A name the files take at create, one they take only at open, and a cancel.
-    keys.insert(keys.end(), {t, n, u, enter, t, o, enter, t, backspace, esc, pageDown, right, Key{0, 0x3C}, esc});
+    keys.insert(keys.end(), {t, n, u, enter, t, o, enter, t, backspace, esc, pageDown, right, function(2), esc});
     return keys;
 }
 

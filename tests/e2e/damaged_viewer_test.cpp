@@ -4,8 +4,8 @@
 #include <string>
 
 #include "document/image_format.h"
-#include "tests/e2e/terminal_harness.h"
 #include "tests/e2e/test_documents.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/e2e/screen_checks.h"
-#include "tests/e2e/terminal_harness.h"
 #include "tests/e2e/test_documents.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
 

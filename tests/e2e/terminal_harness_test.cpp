@@ -1,5 +1,5 @@
 // The harness itself, against small shell programs: screen, keys, queries, modes, deadlines.
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "document/image_format.h"
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
 

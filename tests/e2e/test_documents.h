@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
 

@@ -9,36 +9,6 @@
 
 namespace selfdoc::test {
 
-namespace keys {
-
-Key function(int n) { return {0x00, uint8_t(0x3B + n - 1)}; }
-
-Key typed(char c) {
-    // Scan codes of the US keyboard, by the character each key gives unshifted and shifted.
-    static const char* const rows[] = {
-        "1234567890-=", "!@#$%^&*()_+", "qwertyuiop[]", "QWERTYUIOP{}",
-        "asdfghjkl;'`", "ASDFGHJKL:\"~", "\\zxcvbnm,./", "|ZXCVBNM<>?",
-    };
-    static const uint8_t firstScan[] = {0x02, 0x02, 0x10, 0x10, 0x1E, 0x1E, 0x2B, 0x2B};
-    if (c == ' ') return {0x20, 0x39};
-    for (int r = 0; r < 8; ++r) {
-        const std::string_view row = rows[r];
-        const size_t at = row.find(c);
-        if (at == std::string_view::npos) continue;
-        const uint8_t scan = r >= 6 && at > 0 ? uint8_t(0x2C + at - 1) : uint8_t(firstScan[r] + at);
-        return {uint8_t(c), scan};
-    }
-    return {uint8_t(c), 0x00};
-}
-
-std::vector<Key> typing(std::string_view text) {
-    std::vector<Key> out;
-    for (char c : text) out.push_back(typed(c));
-    return out;
-}
-
-}  // namespace keys
-
 Key ScriptedKeys::waitKey() {
     waits_.push_back({video_, video_.cursor()});
     if (next_ < script_.size()) return script_[next_++];
@@ -72,34 +42,6 @@ const VideoBuffer& TestRig::lastScreen() const {
 Position TestRig::lastCursor() const {
     const auto& waits = keys.waits();
     return waits.size() > keys.scriptLength() ? waits[keys.scriptLength()].cursor : video.cursor();
-}
-
-std::string rowText(const VideoBuffer& screen, int row) {
-    std::string out;
-    for (int column = 0; column < screenColumns; ++column) {
-        const uint8_t c = screen.at(uint8_t(row), uint8_t(column)).character;
-        out += c == 0 ? ' ' : char(c);
-    }
-    return out;
-}
-
-std::string rowAttributes(const VideoBuffer& screen, int row) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int column = 0; column < screenColumns; ++column) {
-        const uint8_t a = screen.at(uint8_t(row), uint8_t(column)).attribute;
-        out += digits[a >> 4];
-        out += digits[a & 15];
-    }
-    return out;
-}
-
-int uniformAttribute(const VideoBuffer& screen, int first, int last) {
-    const int a = screen.at(uint8_t(first), 0).attribute;
-    for (int row = first; row <= last; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (screen.at(uint8_t(row), uint8_t(column)).attribute != a) return -1;
-    return a;
 }
 
 }  // namespace selfdoc::test

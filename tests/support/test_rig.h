@@ -6,35 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/no_files.h"
 #include "console/video_buffer.h"
 #include "document/document_image.h"
+#include "tests/support/keys.h"
+#include "tests/support/no_files.h"
+#include "tests/support/screen_text.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc::test {
-
-namespace keys {
-inline constexpr Key esc{0x1B, 0x01};
-inline constexpr Key enter{0x0D, 0x1C};
-inline constexpr Key backspace{0x08, 0x0E};
-inline constexpr Key left{0x00, 0x4B};
-inline constexpr Key right{0x00, 0x4D};
-inline constexpr Key up{0x00, 0x48};
-inline constexpr Key down{0x00, 0x50};
-inline constexpr Key pageUp{0x00, 0x49};
-inline constexpr Key pageDown{0x00, 0x51};
-inline constexpr Key home{0x00, 0x47};
-inline constexpr Key end{0x00, 0x4F};
-inline constexpr Key insert{0x00, 0x52};
-inline constexpr Key del{0x00, 0x53};
-inline constexpr Key ctrlBreak{0x00, 0x00};
-// F1-F10 (n = 1 ... 10).
-Key function(int n);
-// A typed character with the scan code of its US keyboard key.
-Key typed(char c);
-// The keys that type `text`, one per character.
-std::vector<Key> typing(std::string_view text);
-}  // namespace keys
 
 // Hands out a script of keys; at each wait it keeps a copy of the screen first.
 // When the script runs out it answers Esc, which ends the command loop.
@@ -79,12 +58,5 @@ public:
     NoFiles noFiles;
     Viewer viewer;
 };
-
-// Row `row` as text: each byte as itself, NUL as a blank.
-std::string rowText(const VideoBuffer& screen, int row);
-// Row `row`'s attributes as two hex digits per cell, cells separated by nothing.
-std::string rowAttributes(const VideoBuffer& screen, int row);
-// The attribute of every cell in rows first..last, or -1 if they differ.
-int uniformAttribute(const VideoBuffer& screen, int first, int last);
 
 }  // namespace selfdoc::test

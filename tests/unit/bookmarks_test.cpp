@@ -7,18 +7,13 @@
 
 #include "viewer/commands/bookmarks.h"
 #include "document/markup.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
 namespace {
 
 using namespace test;
-
-std::string document(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\r\n";
-    return out;
-}
 
 TEST(Bookmarks, MarkerScanOfOneLine) {
     struct Case {
@@ -49,7 +44,7 @@ TEST(Bookmarks, MarkerScanOfOneLine) {
         {"", '1', 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        TestRig rig(document({c.line, "~#1"}));
+        TestRig rig(documentOf({c.line, "~#1"}));
         const uint16_t start = rig.image.lineStart(0);
         const auto read = [&](uint16_t address) { return readMarkupAt(rig.image, address); };
         const std::optional<uint16_t> tilde = findMarker(read, uint16_t(start + c.from), c.c);
@@ -104,7 +99,7 @@ TEST(Bookmarks, PressesVisitTheMarkersInOrderAndWrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestRig rig(document(c.lines));
+        TestRig rig(documentOf(c.lines));
         rig.viewer.state.topLine = c.from.topLine;
         rig.viewer.state.columnOffset = c.from.columnOffset;
         EXPECT_EQ(presses(rig, c.c, int(c.views.size())), c.views);
@@ -113,7 +108,7 @@ TEST(Bookmarks, PressesVisitTheMarkersInOrderAndWrap) {
 
 TEST(Bookmarks, JumpShowsEveryLineFromTheMarkersByte) {
     const std::string pad40(40, '.');
-    TestRig rig(document({"title line", pad40 + "~#3here", "0123456789" + std::string(30, '-') + "next line"}));
+    TestRig rig(documentOf({"title line", pad40 + "~#3here", "0123456789" + std::string(30, '-') + "next line"}));
     rig.run({keys::function(3)});
     const VideoBuffer& screen = rig.lastScreen();
     EXPECT_EQ(rowText(screen, 1).substr(0, 5), "here ");  // the marker takes no cell

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 #include "viewer/command_loop.h"
 #include "viewer/commands/bookmarks.h"
@@ -20,21 +21,13 @@ using namespace test;
 const std::string statusText =
     "Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0001,Col=001 ";
 
-std::string lines(int n) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) out += "line " + std::to_string(i) + "\r\n";
-    return out;
-}
-
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
-
 TEST(CommandLoop, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
-    TestRig rig(lines(30), "A title");
+    TestRig rig(numberedLines(1, 31), "A title");
     rig.run({});
     const VideoBuffer& screen = rig.lastScreen();
-    EXPECT_EQ(rowText(screen, 0), padded(std::string(36, ' ') + "A title"));
+    EXPECT_EQ(rowText(screen, 0), paddedRow(std::string(36, ' ') + "A title"));
     EXPECT_EQ(uniformAttribute(screen, 0, 0), 0x0F);
-    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), padded("line " + std::to_string(row)));
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), paddedRow("line " + std::to_string(row)));
     EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x07);
     EXPECT_EQ(rowText(screen, 24), statusText);
     EXPECT_EQ(uniformAttribute(screen, 24, 24), 0x0F);
@@ -46,7 +39,7 @@ TEST(CommandLoop, StartingColourFillsTheTextArea) {
     TestRig rig("~1Eyellow on blue\r\nstill yellow\r\n");
     rig.run({});
     const VideoBuffer& screen = rig.lastScreen();
-    EXPECT_EQ(rowText(screen, 1), padded("yellow on blue"));
+    EXPECT_EQ(rowText(screen, 1), paddedRow("yellow on blue"));
     EXPECT_EQ(uniformAttribute(screen, 1, 23), 0x1E);
 }
 
@@ -70,7 +63,7 @@ TEST(CommandLoop, EmptyDocumentDrawsNothingAndShowsRowOne) {
 }
 
 TEST(CommandLoop, KeysOutsideTheTableAreDroppedWithoutRedrawing) {
-    TestRig rig(lines(5));
+    TestRig rig(numberedLines(1, 6));
     const Key ignored[] = {keys::typed('x'), keys::typed('Q'), keys::typed('1'), keys::ctrlBreak, {0, 0x85}, {0, 0x86},
                            {0, 0x54},  {0, 0x5D},  {0xE0, 0x00}, {0xC3, 0x00}};
     rig.run(std::vector<Key>(std::begin(ignored), std::end(ignored)));
@@ -81,9 +74,9 @@ TEST(CommandLoop, KeysOutsideTheTableAreDroppedWithoutRedrawing) {
 }
 
 TEST(CommandLoop, EscLeavesTheDocumentAndABlankStatusRow) {
-    TestRig rig(lines(3), "T");
+    TestRig rig(numberedLines(1, 4), "T");
     rig.run({keys::esc});
-    EXPECT_EQ(rowText(rig.video, 1), padded("line 1"));
+    EXPECT_EQ(rowText(rig.video, 1), paddedRow("line 1"));
     EXPECT_EQ(rowText(rig.video, 0).substr(39, 1), "T");
     EXPECT_EQ(rowText(rig.video, 24), std::string(80, ' '));
     EXPECT_EQ(uniformAttribute(rig.video, 24, 24), 0x07);

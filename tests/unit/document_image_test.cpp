@@ -1,12 +1,12 @@
 // The document image: its fixed fields, the shipped manual's layout, and refusing damage.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "document/document_image.h"
+#include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
@@ -17,22 +17,17 @@ void putWord(std::vector<uint8_t>& space, size_t at, uint16_t value) {
     space[at + 1] = uint8_t(value >> 8);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(DocumentImage, ShippedManualHasTheLayoutOfTheOriginal) {
-    const std::string manual = readFile(SELFDOC_SOURCE_DIR "/content/manual.txt");
-    std::string title = readFile(SELFDOC_SOURCE_DIR "/content/title.txt");
-    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    const std::string manual = test::shippedManualText();
+    const std::string title = test::shippedManualTitle();
     ASSERT_EQ(title.size(), 74u);
     const std::vector<uint8_t> space = test::packedSpace(manual, title);
     const DocumentImage image(space.data());
-    EXPECT_EQ(image.textLength(), 7768);
-    EXPECT_EQ(image.lineCount(), 265);
-    EXPECT_EQ(image.tableAddress(), 0x2B4D);
-    EXPECT_EQ(image.lineStart(264), 0x2B4D);
+    const auto lines = int16_t(std::count(manual.begin(), manual.end(), '\n'));
+    EXPECT_EQ(image.textLength(), manual.size());
+    EXPECT_EQ(image.lineCount(), lines + 1);
+    EXPECT_EQ(image.tableAddress(), test::shippedManualTableAddress);
+    EXPECT_EQ(image.lineStart(lines), test::shippedManualTableAddress);
     EXPECT_EQ(manual.find('~'), std::string::npos);
     for (uint8_t k : {0, 1, 2, 77, 78, 79}) EXPECT_EQ(image.titleByte(k), 0) << int(k);
     EXPECT_EQ(image.titleByte(3), uint8_t(title[0]));

@@ -5,23 +5,13 @@
 #include <string>
 
 #include "viewer/commands/goto_line.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
 namespace {
 
 using namespace test;
-
-std::string lines(int n) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) out += "line " + std::to_string(i) + "\r\n";
-    return out;
-}
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(GoToLine, NumberIsReadFromTheFirstFourCharacters) {
     struct Case {
@@ -56,7 +46,7 @@ TEST(GoToLine, EntryPutsThatLineOnTop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        TestRig rig(lines(30));
+        TestRig rig(numberedLines(1, 31));
         // From line 6 (an earlier jump), then a new entry over the emptied field (Home).
         rig.run(std::vector<Key>{keys::typed('n')} + keys::typing("6") +
                 std::vector<Key>{keys::enter, keys::typed('n'), keys::home} + keys::typing(c.entry) +
@@ -67,18 +57,18 @@ TEST(GoToLine, EntryPutsThatLineOnTop) {
 }
 
 TEST(GoToLine, LastTextLineAloneOrAnEmptyTextArea) {
-    TestRig rig(lines(30));
+    TestRig rig(numberedLines(1, 31));
     rig.run(std::vector<Key>{keys::typed('n')} + keys::typing("30") + std::vector<Key>{keys::enter});
     EXPECT_EQ(rowText(rig.lastScreen(), 1).substr(0, 8), "line 30 ");
     EXPECT_EQ(rowText(rig.lastScreen(), 2), std::string(80, ' '));
 
-    TestRig beyond(lines(30));
+    TestRig beyond(numberedLines(1, 31));
     beyond.run(std::vector<Key>{keys::typed('n')} + keys::typing("31") + std::vector<Key>{keys::enter});
     for (int row = 1; row <= 23; ++row) EXPECT_EQ(rowText(beyond.lastScreen(), row), std::string(80, ' '));
 }
 
 TEST(GoToLine, EscAndTheOffsetAreLeftAlone) {
-    TestRig rig(lines(30));
+    TestRig rig(numberedLines(1, 31));
     rig.viewer.state.columnOffset = 20;
     rig.run(std::vector<Key>{keys::typed('n')} + keys::typing("12") + std::vector<Key>{keys::enter, keys::typed('n')} +
             keys::typing("3") + std::vector<Key>{keys::esc});
@@ -88,7 +78,7 @@ TEST(GoToLine, EscAndTheOffsetAreLeftAlone) {
 }
 
 TEST(GoToLine, PromptOnTheStatusRowWithTheOldEntryInTheField) {
-    TestRig rig(lines(60));
+    TestRig rig(numberedLines(1, 61));
     rig.run(std::vector<Key>{keys::typed('n')} + keys::typing("12") +
             std::vector<Key>{keys::enter, keys::typed('N'), keys::typed('5'), keys::enter});
     // Waits: N, 1, 2, Enter, N, then the first wait of the second entry.

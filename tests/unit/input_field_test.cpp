@@ -107,11 +107,6 @@ struct FieldRig {
 
 Key key(uint8_t character, uint8_t scan) { return {character, scan}; }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(InputField, EditingKeysChangeTheTextAndMoveThePlace) {
     using namespace keys;
     struct Case {

@@ -10,6 +10,7 @@
 namespace selfdoc {
 namespace {
 
+using test::attributeRun;
 using test::TestRig;
 
 struct LineCase {
@@ -20,12 +21,6 @@ struct LineCase {
     std::string attributes;  // one hex pair per shown cell
     uint8_t attributeAfter;
 };
-
-std::string repeated(const std::string& pair, size_t n) {
-    std::string out;
-    for (size_t k = 0; k < n; ++k) out += pair;
-    return out;
-}
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -49,27 +44,27 @@ const std::string x100(100, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Markup, DrawLine,
     ::testing::Values(
-        LineCase{"plain", "Hello", 0, "Hello", repeated("07", 5), 0x07},
-        LineCase{"colourCode", "a~1Eyellow", 0, "ayellow", "07" + repeated("1E", 6), 0x1E},
+        LineCase{"plain", "Hello", 0, "Hello", attributeRun(5, 0x07), 0x07},
+        LineCase{"colourCode", "a~1Eyellow", 0, "ayellow", "07" + attributeRun(6, 0x1E), 0x1E},
         LineCase{"lowerCaseDigits", "~1eb", 0, "b", "1E", 0x1E},
-        LineCase{"escapedTilde", "~~1F", 0, "~1F", repeated("07", 3), 0x07},
-        LineCase{"marker", "~#1Mark", 0, "Mark", repeated("07", 4), 0x07},
-        LineCase{"markerByteIsTilde", "~#~#1", 0, "#1", repeated("07", 2), 0x07},
+        LineCase{"escapedTilde", "~~1F", 0, "~1F", attributeRun(3, 0x07), 0x07},
+        LineCase{"marker", "~#1Mark", 0, "Mark", attributeRun(4, 0x07), 0x07},
+        LineCase{"markerByteIsTilde", "~#~#1", 0, "#1", attributeRun(2, 0x07), 0x07},
         LineCase{"twoMarkers", "~#~~#1z", 0, "z", "07", 0x07},
-        LineCase{"tildeThenOneDigit", "~1x", 0, "1x", repeated("07", 2), 0x07},
+        LineCase{"tildeThenOneDigit", "~1x", 0, "1x", attributeRun(2, 0x07), 0x07},
         LineCase{"tildeThenDigitThenCode", "~1~2Fz", 0, "1z", "072F", 0x2F},
-        LineCase{"lonelyTilde", "~x", 0, "~x", repeated("07", 2), 0x07},
-        LineCase{"tildeBeforeLineEnd", "a~", 0, "a~", repeated("07", 2), 0x07},
-        LineCase{"digitBeforeLineEnd", "a~1", 0, "a1", repeated("07", 2), 0x07},
-        LineCase{"markerEatsTheCr", "ab~#", 0, "ab", repeated("07", 2), 0x07},
-        LineCase{"tildeTildeDigits", "~~1E", 0, "~1E", repeated("07", 3), 0x07},
-        LineCase{"controlBytesAreGlyphs", "\x01\x1b[2J\x7f", 0, "\x01\x1b[2J\x7f", repeated("07", 6), 0x07},
-        LineCase{"cutAfter80Cells", x100 + "~1E", 0, std::string(80, 'x'), repeated("07", 80), 0x07},
+        LineCase{"lonelyTilde", "~x", 0, "~x", attributeRun(2, 0x07), 0x07},
+        LineCase{"tildeBeforeLineEnd", "a~", 0, "a~", attributeRun(2, 0x07), 0x07},
+        LineCase{"digitBeforeLineEnd", "a~1", 0, "a1", attributeRun(2, 0x07), 0x07},
+        LineCase{"markerEatsTheCr", "ab~#", 0, "ab", attributeRun(2, 0x07), 0x07},
+        LineCase{"tildeTildeDigits", "~~1E", 0, "~1E", attributeRun(3, 0x07), 0x07},
+        LineCase{"controlBytesAreGlyphs", "\x01\x1b[2J\x7f", 0, "\x01\x1b[2J\x7f", attributeRun(6, 0x07), 0x07},
+        LineCase{"cutAfter80Cells", x100 + "~1E", 0, std::string(80, 'x'), attributeRun(80, 0x07), 0x07},
         LineCase{"markupTakesNoCell", "~1E" + std::string(80, 'y') + "~2F", 0, std::string(80, 'y'),
-                 repeated("1E", 80), 0x1E},
-        LineCase{"offsetInsideCode", "~1FAB", 1, "1FAB", repeated("07", 4), 0x07},
-        LineCase{"offsetSkipsTildeOfMarker", "~#1X", 1, "#1X", repeated("07", 3), 0x07},
-        LineCase{"offsetSkipsCodeUnread", "~1E" + std::string(17, 'a') + "bc", 20, "bc", repeated("07", 2), 0x07},
+                 attributeRun(80, 0x1E), 0x1E},
+        LineCase{"offsetInsideCode", "~1FAB", 1, "1FAB", attributeRun(4, 0x07), 0x07},
+        LineCase{"offsetSkipsTildeOfMarker", "~#1X", 1, "#1X", attributeRun(3, 0x07), 0x07},
+        LineCase{"offsetSkipsCodeUnread", "~1E" + std::string(17, 'a') + "bc", 20, "bc", attributeRun(2, 0x07), 0x07},
         LineCase{"offsetBeyondLineLeavesBlank", std::string(15, 'a'), 20, "", "", 0x07},
         LineCase{"offsetAtLineEndLeavesBlank", std::string(20, 'a'), 20, "", "", 0x07}),
     [](const auto& info) { return std::string(info.param.name); });

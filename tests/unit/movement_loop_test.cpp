@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/line_renderer.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 #include "viewer/commands/movement.h"
 #include "viewer/screen_frame.h"
@@ -13,23 +14,6 @@ namespace selfdoc {
 namespace {
 
 using namespace test;
-
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
-
-// Lines "line first" ... "line last-1", one per line.
-std::string numberedLines(int first, int last) {
-    std::string out;
-    for (int i = first; i < last; ++i) out += "line " + std::to_string(i) + "\n";
-    return out;
-}
-
-// Attribute strings as rowAttributes gives them: `count` cells of `attribute`.
-std::string cells(int count, int attribute) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int k = 0; k < count; ++k) out += {digits[attribute >> 4], digits[attribute & 15]};
-    return out;
-}
 
 // The screen the loop's full redraw draws for this state, on a fresh viewer.
 VideoBuffer redrawnScreen(const std::string& text, ViewerState state) {
@@ -131,21 +115,22 @@ TEST(MovementLoop, TheTopOfTheDocumentShowsInTheColourHomeOrTheLastDrawingLeaves
         std::vector<Key> keys;
         std::string row1, row23;
     } cases[] = {
-        {"plain text at start", plain, {}, cells(80, 0x07), cells(80, 0x07)},
-        {"plain text, PgDn then Home", plain, {keys::pageDown, keys::home}, cells(80, 0x4F), cells(80, 0x4F)},
-        {"starting colour, PgDn then Home", starting, {keys::pageDown, keys::home}, cells(80, 0x1E),
-         cells(80, 0x1E)},
+        {"plain text at start", plain, {}, attributeRun(80, 0x07), attributeRun(80, 0x07)},
+        {"plain text, PgDn then Home", plain, {keys::pageDown, keys::home}, attributeRun(80, 0x4F),
+         attributeRun(80, 0x4F)},
+        {"starting colour, PgDn then Home", starting, {keys::pageDown, keys::home}, attributeRun(80, 0x1E),
+         attributeRun(80, 0x1E)},
         // PgUp and Up clear in the colour last drawn; line 0's code colours only what follows it.
         {"starting colour, PgDn then PgUp", starting, {keys::pageDown, keys::pageUp},
-         cells(6, 0x1E) + cells(74, 0x4F), cells(7, 0x1E) + cells(73, 0x4F)},
-        {"starting colour, PgDn then Up to the top", starting, pageDownThenUps, cells(6, 0x1E) + cells(74, 0x4F),
-         cells(80, 0x1E)},
+         attributeRun(6, 0x1E) + attributeRun(74, 0x4F), attributeRun(7, 0x1E) + attributeRun(73, 0x4F)},
+        {"starting colour, PgDn then Up to the top", starting, pageDownThenUps,
+         attributeRun(6, 0x1E) + attributeRun(74, 0x4F), attributeRun(80, 0x1E)},
     };
     for (const auto& c : cases) {
         TestRig rig(c.text);
         rig.run(c.keys);
         const VideoBuffer& screen = rig.lastScreen();
-        EXPECT_EQ(rowText(screen, 1), padded("line 0")) << c.what;
+        EXPECT_EQ(rowText(screen, 1), paddedRow("line 0")) << c.what;
         EXPECT_EQ(rowAttributes(screen, 1), c.row1) << c.what;
         EXPECT_EQ(rowAttributes(screen, 23), c.row23) << c.what;
         EXPECT_EQ(rowText(screen, 24).substr(63, 16), "Row=0001,Col=001") << c.what;
@@ -161,20 +146,20 @@ TEST(MovementLoop, ScrollOpensItsRowInTheColourTheLastDrawingLeft) {
     ASSERT_GE(waits.size(), 3u);
 
     const VideoBuffer& first = waits[0].screen;
-    EXPECT_EQ(rowAttributes(first, 23), cells(3, 0x2A) + cells(77, 0x07));
+    EXPECT_EQ(rowAttributes(first, 23), attributeRun(3, 0x2A) + attributeRun(77, 0x07));
 
     const VideoBuffer& afterDown = waits[1].screen;
-    EXPECT_EQ(rowAttributes(afterDown, 22), cells(3, 0x2A) + cells(77, 0x07));
-    EXPECT_EQ(rowText(afterDown, 23), padded("x"));
-    EXPECT_EQ(rowAttributes(afterDown, 23), cells(1, 0x5B) + cells(79, 0x2A));
+    EXPECT_EQ(rowAttributes(afterDown, 22), attributeRun(3, 0x2A) + attributeRun(77, 0x07));
+    EXPECT_EQ(rowText(afterDown, 23), paddedRow("x"));
+    EXPECT_EQ(rowAttributes(afterDown, 23), attributeRun(1, 0x5B) + attributeRun(79, 0x2A));
     EXPECT_EQ(rowText(afterDown, 24).substr(63, 8), "Row=0002");
 
     const VideoBuffer& afterUp = waits[2].screen;
-    EXPECT_EQ(rowText(afterUp, 1), padded("line 0"));
-    EXPECT_EQ(rowAttributes(afterUp, 1), cells(80, 0x5B));
-    EXPECT_EQ(rowAttributes(afterUp, 2), cells(80, 0x07));
-    EXPECT_EQ(rowText(afterUp, 23), padded("red"));
-    EXPECT_EQ(rowAttributes(afterUp, 23), cells(3, 0x2A) + cells(77, 0x07));
+    EXPECT_EQ(rowText(afterUp, 1), paddedRow("line 0"));
+    EXPECT_EQ(rowAttributes(afterUp, 1), attributeRun(80, 0x5B));
+    EXPECT_EQ(rowAttributes(afterUp, 2), attributeRun(80, 0x07));
+    EXPECT_EQ(rowText(afterUp, 23), paddedRow("red"));
+    EXPECT_EQ(rowAttributes(afterUp, 23), attributeRun(3, 0x2A) + attributeRun(77, 0x07));
     EXPECT_EQ(rowText(afterUp, 24).substr(63, 8), "Row=0001");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/line_renderer.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 #include "viewer/commands/movement.h"
 #include "viewer/screen_frame.h"
@@ -14,12 +15,6 @@ namespace selfdoc {
 namespace {
 
 using namespace test;
-
-std::string numberedLines(int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "line " + std::to_string(i) + "\n";
-    return out;
-}
 
 struct Press {
     ReEntry (*handler)(Viewer&);
@@ -106,7 +101,7 @@ TEST(Movement, EachKeyMovesTheViewAndNamesWhereTheLoopGoesNext) {
         {100, 5, 0, Left, 5, 0, redraw},
     };
     for (const Case& c : cases) {
-        TestRig rig(numberedLines(c.lines));
+        TestRig rig(numberedLines(0, c.lines));
         rig.viewer.state.topLine = c.topLine;
         rig.viewer.state.columnOffset = c.columnOffset;
         const ReEntry next = c.press.handler(rig.viewer);
@@ -124,7 +119,7 @@ void mark(VideoBuffer& video, uint8_t row, uint8_t column) {
 }
 
 TEST(Movement, DownAndUpMoveTheTextAreaInsteadOfRedrawingIt) {
-    TestRig rig(numberedLines(100), "Title");
+    TestRig rig(numberedLines(0, 100), "Title");
     redraw(rig.viewer);
     mark(rig.video, 0, 79);  // on the title row
     mark(rig.video, 5, 79);  // on the text area, past the end of its line

@@ -24,6 +24,7 @@
 #include "platform/unix/posix_files.h"
 #include "platform/unix/printer_port.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
 extern char** environ;
@@ -37,7 +38,7 @@ using namespace std::chrono_literals;
 
 // The manual and then every byte value: a job a filter or a shell would change somewhere.
 std::string printDocument() {
-    std::string out = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
+    std::string out = shippedManualText();
     for (int b = 0; b < 256; ++b) out += char(b);
     return out;
 }
@@ -359,7 +360,7 @@ TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
 
 TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
     PosixFiles files;
-    const std::string manual = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
+    const std::string manual = shippedManualText();
     TestRig rig(manual, "Title", &files);
     rig.run(std::vector<Key>{keys::typed('t'), keys::typed('l'), keys::typed('p'), keys::typed('t'), keys::typed('1'),
                              keys::enter});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/commands/text_search.h"
+#include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
@@ -14,17 +15,6 @@ namespace {
 
 using namespace test;
 using namespace std::string_literals;
-
-std::string document(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\r\n";
-    return out;
-}
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 int lineIndexOf(const DocumentImage& image, uint16_t start) {
     for (int16_t i = 0; i < image.lineCount(); ++i)
@@ -55,7 +45,7 @@ std::string visits(const DocumentImage& image, int32_t s, int32_t p) {
 }
 
 TEST(TextSearch, LinesAreVisitedFromTheStartLineOnThenFromLineOne) {
-    const std::string five = document({"ab", "cd", "ef", "gh", "ij"});  // lineCount 6
+    const std::string five = documentOf({"ab", "cd", "ef", "gh", "ij"});  // lineCount 6
     struct Case {
         const char* what;
         std::string text;
@@ -85,7 +75,7 @@ TEST(TextSearch, LinesAreVisitedFromTheStartLineOnThenFromLineOne) {
 }
 
 TEST(TextSearch, FirstHitEndsTheSearchWithWhatTheTestReported) {
-    TestRig rig(document({"a", "b", "c", "d"}));
+    TestRig rig(documentOf({"a", "b", "c", "d"}));
     std::vector<int> tested;
     const auto hit = searchLines(rig.image, 1, 0, LineTestBy([&](uint16_t lineStart, uint16_t) {
         const int line = lineIndexOf(rig.image, lineStart);
@@ -170,7 +160,7 @@ TEST(TextSearch, FindAndContinueMoveTheViewToTheNextLineThatHoldsTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestRig rig(document(c.lines));
+        TestRig rig(documentOf(c.lines));
         rig.viewer.state.topLine = c.topLine;
         rig.viewer.state.columnOffset = c.columnOffset;
         for (const std::string& command : c.commands) runCommand(rig, command);
@@ -180,7 +170,7 @@ TEST(TextSearch, FindAndContinueMoveTheViewToTheNextLineThatHoldsTheText) {
 }
 
 TEST(TextSearch, SearchLengthIsSetByAnEnteredFindOnly) {
-    TestRig rig(document({"x"}));
+    TestRig rig(documentOf({"x"}));
     runCommand(rig, "F:abcd");
     EXPECT_EQ(rig.viewer.searchLength, 4);
     runCommand(rig, "Esc");
@@ -191,7 +181,7 @@ TEST(TextSearch, SearchLengthIsSetByAnEnteredFindOnly) {
 }
 
 TEST(TextSearch, EveryHandlerGoesBackToRedraw) {
-    TestRig rig(document({"x"}));
+    TestRig rig(documentOf({"x"}));
     rig.keys.add({keys::esc});
     EXPECT_EQ(find(rig.viewer), ReEntry::redraw);
     rig.keys.add(keys::typing("zz") + std::vector<Key>{keys::enter});
@@ -202,7 +192,7 @@ TEST(TextSearch, EveryHandlerGoesBackToRedraw) {
 TEST(TextSearch, PromptFieldAndHitOnTheScreen) {
     std::vector<std::string> lines(40, "text");
     lines[30] = "here is Abc";
-    TestRig rig(document(lines));
+    TestRig rig(documentOf(lines));
     rig.run(std::vector<Key>{keys::typed('f')} + keys::typing("aBc") + std::vector<Key>{keys::enter, keys::typed('F')});
     // Waits: F, a, B, c, Enter, F, then the first wait of the second entry.
     const ScriptedKeys::Wait& asking = rig.keys.waits().at(1);

@@ -8,6 +8,7 @@
 
 #include "platform/unix/posix_files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {
@@ -18,22 +19,9 @@ namespace fs = std::filesystem;
 
 const std::string plainDocument = "First line of the document\r\nSecond line\r\n\r\nLast line\r\n";
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // T, the name typed into the empty field, Enter.
 std::vector<Key> writeTo(const std::string& name) {
     return std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter};
-}
-
-std::string padded(const std::string& text) { return text + std::string(screenColumns - text.size(), ' '); }
-
-std::string attributes(int cells, const char* attribute) {
-    std::string out;
-    for (int k = 0; k < cells; ++k) out += attribute;
-    return out;
 }
 
 // Every entry below the directory: a file's content, or "<dir>".
@@ -63,16 +51,16 @@ TEST(WriteDocument, MessageShowsInTheTextColourWithTheFieldBehindIt) {
     const VideoBuffer& screen = writing.rig.lastScreen();
 
     EXPECT_EQ(rowText(screen, 0), rowText(before, 0));
-    EXPECT_EQ(rowText(screen, 1), padded(""));
-    EXPECT_EQ(rowText(screen, 2), padded("  If you want to write to a file enter the file name."));
-    EXPECT_EQ(rowText(screen, 3), padded("  If you want to print the file enter LPT1 or LPT2"));
-    EXPECT_EQ(rowText(screen, 4), padded(""));
-    EXPECT_EQ(rowText(screen, 5), padded("  ENTER: "));
-    for (int row = 6; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), padded("")) << "row " << row;
+    EXPECT_EQ(rowText(screen, 1), paddedRow(""));
+    EXPECT_EQ(rowText(screen, 2), paddedRow("  If you want to write to a file enter the file name."));
+    EXPECT_EQ(rowText(screen, 3), paddedRow("  If you want to print the file enter LPT1 or LPT2"));
+    EXPECT_EQ(rowText(screen, 4), paddedRow(""));
+    EXPECT_EQ(rowText(screen, 5), paddedRow("  ENTER: "));
+    for (int row = 6; row <= 23; ++row) EXPECT_EQ(rowText(screen, row), paddedRow("")) << "row " << row;
     EXPECT_EQ(rowText(screen, 24), rowText(before, 24));
 
     EXPECT_EQ(uniformAttribute(screen, 1, 4), 0x1F);
-    EXPECT_EQ(rowAttributes(screen, 5), attributes(9, "1F") + attributes(64, "70") + attributes(7, "1F"));
+    EXPECT_EQ(rowAttributes(screen, 5), attributeRun(9, 0x1F) + attributeRun(64, 0x70) + attributeRun(7, 0x1F));
     EXPECT_EQ(uniformAttribute(screen, 6, 23), 0x1F);
     EXPECT_EQ(rowAttributes(screen, 0), rowAttributes(before, 0));
     EXPECT_EQ(rowAttributes(screen, 24), rowAttributes(before, 24));
@@ -119,7 +107,7 @@ TEST(WriteDocument, EveryOutcomeReturnsToTheViewAndAFailureSaysWhy) {
         if (c.notice.empty()) {
             EXPECT_TRUE(after == before);
         } else {
-            EXPECT_EQ(rowText(after, 24), padded(c.notice));
+            EXPECT_EQ(rowText(after, 24), paddedRow(c.notice));
             EXPECT_EQ(uniformAttribute(after, 24, 24), noticeAttribute);
         }
         EXPECT_EQ(writing.rig.lastCursor().row, 24);
@@ -133,7 +121,7 @@ TEST(WriteDocument, TheNoticeStaysUntilACommandRedrawsTheStatusRow) {
     writing.rig.run(writeTo("missing/out.txt") + std::vector<Key>{keys::typed('z'), keys::down});
     const auto& waits = writing.rig.keys.waits();
     ASSERT_GE(waits.size(), 4u);
-    const std::string notice = padded("Not written: missing/out.txt: No such file or directory");
+    const std::string notice = paddedRow("Not written: missing/out.txt: No such file or directory");
     EXPECT_EQ(rowText(waits[waits.size() - 3].screen, 24), notice) << "after the write";
     EXPECT_EQ(rowText(waits[waits.size() - 2].screen, 24), notice) << "after a key of no command";
     EXPECT_EQ(rowText(writing.rig.lastScreen(), 24), rowText(waits[0].screen, 24)) << "after Down";
@@ -141,8 +129,7 @@ TEST(WriteDocument, TheNoticeStaysUntilACommandRedrawsTheStatusRow) {
 
 TEST(WriteDocument, FileHoldsTheTextByteForByte) {
     static const char markedUp[] = "~1EColour~07 and ~~ a tilde, ~@1 a marker\r\nhigh \x80\xB3\xDB\xFE\xFF\r\nnul \0 byte\r\n";
-    const std::string manual = fileContent(std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt").value();
-    ASSERT_EQ(manual.size(), 7768u);
+    const std::string manual = shippedManualText();
     struct Case {
         const char* what;
         std::string document;
@@ -166,8 +153,8 @@ TEST(WriteDocument, FieldKeepsTheLastNameForTheNextWrite) {
     WritingRig writing(plainDocument);
     writing.rig.run(writeTo("first.txt") + std::vector<Key>{keys::typed('t')});
     const VideoBuffer& screen = writing.rig.lastScreen();
-    EXPECT_EQ(rowText(screen, 5), padded("  ENTER: first.txt"));
-    EXPECT_EQ(rowAttributes(screen, 5).substr(18, 128), attributes(64, "70"));
+    EXPECT_EQ(rowText(screen, 5), paddedRow("  ENTER: first.txt"));
+    EXPECT_EQ(rowAttributes(screen, 5).substr(18, 128), attributeRun(64, 0x70));
     EXPECT_EQ(fileContent("first.txt"), plainDocument);
 }
 

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "platform/dos/test/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
 #include "pack/document_source.h"
+#include "tests/support/scratch_directory.h"
 
 namespace selfdoc::test {
 namespace {
@@ -18,33 +17,15 @@ const std::vector<Scenario>& scenarios() {
     return all;
 }
 
-std::string attributeText(const VideoBuffer& screen, int row) { return rowAttributes(screen, row); }
-
-std::string attributeText(const std::vector<uint8_t>& cells) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const uint8_t a : cells) {
-        out += digits[a >> 4];
-        out += digits[a & 15];
-    }
-    return out;
-}
-
 void expectScreen(const Scenario& scenario, const VideoBuffer& screen, Position cursor, const std::string& target) {
     SCOPED_TRACE("the " + target + " viewer");
     for (const RowExpectation& row : scenario.rows) EXPECT_EQ(rowText(screen, row.row), row.text) << "row " << row.row;
     for (const AttributeExpectation& row : scenario.attributes)
-        EXPECT_EQ(attributeText(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
+        EXPECT_EQ(rowAttributes(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
     if (scenario.cursor) {
         EXPECT_EQ(cursor.row, scenario.cursor->row) << "cursor row";
         EXPECT_EQ(cursor.column, scenario.cursor->column) << "cursor column";
     }
-}
-
-std::string readHostFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "(no such file)";
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::string upperCase(std::string name) {
@@ -76,7 +57,8 @@ TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
     const std::string text = normaliseLineEnds(scenario.text);
     for (const std::string& name : scenario.files) {
         EXPECT_EQ(targets.files.files[name], text) << "the in-memory viewer's " << name;
-        EXPECT_EQ(readHostFile(targets.dos.folder() / upperCase(name)), text) << "the DOS viewer's " << name;
+        EXPECT_EQ(fileContent(targets.dos.folder() / upperCase(name)).value_or("(no such file)"), text)
+            << "the DOS viewer's " << name;
     }
     if (HasFailure()) targets.dos.keep();
 }

@@ -8,6 +8,7 @@
 #include "document/image_format.h"
 #include "pack/dos_target.h"
 #include "pack/image_builder.h"
+#include "tests/support/shipped_manual.h"
 
 namespace selfdoc::test {
 namespace {
@@ -48,13 +49,12 @@ bool screenShows(const VideoBuffer& screen, const std::string& words) {
     return false;
 }
 
-// Room to spare: the segment takes the shipped manual (7,768 bytes in 264 lines) four times over,
-// and leaves the stack at least 1 KB.
+// Room to spare: the segment takes the shipped manual four times over, and leaves the stack at least 1 KB.
 TEST(DosImage, TheSegmentCarriesTheManualWithRoomToSpare) {
     const Result<DosLayout> found = findDosLayout(dosStub());
     ASSERT_EQ(errorOf(found), "");
     const DosLayout& layout = *found;
-    EXPECT_GE(dosTextCapacity(layout), 4u * (7768 + 2 * 264)) << "code and data leave too little for a document";
+    EXPECT_GE(dosTextCapacity(layout), 4u * cost(shippedManualText())) << "code and data leave too little for a document";
     EXPECT_LE(layout.documentLimit + 0x400u, 0x10000u) << "too little stack";
 }
 

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/scratch_directory.h"
 
 extern char** environ;
 
@@ -27,15 +27,6 @@ constexpr const char* runSeconds = "60";
 
 constexpr size_t screenBytes = 2 * screenRows * screenColumns;
 constexpr size_t recordBytes = 4 + screenBytes;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 std::string configuration(const fs::path& folder) {
     return "[sdl]\nfullscreen=false\n"
@@ -85,7 +76,7 @@ std::string runDosBox(const fs::path& folder) {
         if (errno != EINTR) return "lost the dosbox process";
     if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return std::string("dosbox ran past ") + runSeconds + " s";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "dosbox failed; its log: " + readFile(log);
+        return "dosbox failed; its log: " + fileContent(log).value_or("");
     return "";
 }
 
@@ -125,19 +116,19 @@ DosBoxRun::~DosBoxRun() {
 
 DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vector<Key>& keys) {
     DosRunResult result;
-    writeFile(folder_ / "VIEWER.COM", std::string(program.begin(), program.end()));
+    writeContent(folder_ / "VIEWER.COM", std::string(program.begin(), program.end()));
     std::string keyBytes;
     for (const Key key : keys) {
         keyBytes += char(key.character);
         keyBytes += char(key.scan);
     }
-    writeFile(folder_ / "KEYS.BIN", keyBytes);
+    writeContent(folder_ / "KEYS.BIN", keyBytes);
     fs::copy_file(keyHook, folder_ / "KEYHOOK.COM");
-    writeFile(folder_ / "dosbox.conf", configuration(folder_));
+    writeContent(folder_ / "dosbox.conf", configuration(folder_));
 
     result.error = runDosBox(folder_);
     if (!result.error.empty()) return result;
-    const std::string records = readFile(folder_ / "SCREENS.BIN");
+    const std::string records = fileContent(folder_ / "SCREENS.BIN").value_or("");
     if (records.empty() || records.size() % recordBytes != 0) {
         result.error = "SCREENS.BIN holds " + std::to_string(records.size()) + " bytes, not whole records";
         return result;

@@ -1,5 +1,5 @@
 // A program in a real pseudo-terminal, its output fed into a terminal emulator whose screen a test reads.
-#include "tests/e2e/terminal_harness.h"
+#include "tests/support/terminal_harness.h"
 
 #include <fcntl.h>
 #include <poll.h>
