@@ -7,6 +7,7 @@
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "pack/space_marker.h"
+#include "pack/viewer_binary.h"
 
 namespace selfdoc {
 
@@ -87,7 +88,7 @@ Result<std::vector<uint8_t>> dosCarriedSpace(const std::vector<uint8_t>& viewer)
     std::vector<uint8_t> space(viewer.begin() + long(layout->spaceOffset), viewer.end());
     if (space.size() > dataSpaceSize) space.resize(dataSpaceSize);
     space.resize(dataSpaceSize, 0);
-    return space;
+    return soundSpace(std::move(space));
 }
 
 }  // namespace selfdoc

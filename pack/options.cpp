@@ -133,9 +133,9 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         options_.viewer = value;
         haveViewer_ = true;
     } else if (name == "target") {
-        if (value == "unix") options_.target = Target::terminal;
-        else if (value == "dos") options_.target = Target::dos;
-        else return usageError("unknown target '" + value + "' (use unix or dos)");
+        const ViewerTarget* target = findTarget(value);
+        if (target == nullptr) return usageError("unknown target '" + value + "' (use " + targetNames() + ")");
+        options_.target = target;
     } else if (name == "check") {
         return setMode(Mode::check, "check");
     } else if (name == "extract") {

@@ -7,13 +7,11 @@
 
 #include "pack/document_source.h"
 #include "pack/pack_error.h"
+#include "pack/targets.h"
 
 namespace selfdoc {
 
 enum class Mode : uint8_t { pack, check, extract, info, help, version };
-
-// The platform of the viewer to write: a Unix executable, or a DOS .COM program.
-enum class Target : uint8_t { terminal, dos };
 
 struct Options {
     Mode mode = Mode::pack;
@@ -22,8 +20,8 @@ struct Options {
     std::optional<std::string> title;
     Encoding encoding = Encoding::automatic;
     std::optional<uint8_t> replacement;
-    std::string viewer;  // empty: the selfdoc (or SELFDOC.COM) beside the tool
-    Target target = Target::terminal;
+    std::string viewer;  // empty: the target's stub beside the tool
+    const ViewerTarget* target = &defaultTarget();
 };
 
 extern const char* const usageText;

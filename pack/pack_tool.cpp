@@ -78,7 +78,7 @@ Status writeToStandardOutput(std::string_view bytes) {
 // The viewer to copy: the one named, else the one of the target beside this tool.
 std::string viewerPath(const Options& options, const std::string& toolFolder) {
     if (!options.viewer.empty()) return options.viewer;
-    return toolFolder + (options.target == Target::dos ? "SELFDOC.COM" : "selfdoc");
+    return toolFolder + std::string(options.target->stubName);
 }
 
 // A viewer that cannot be read when none was named gets a hint after its error.
@@ -90,24 +90,20 @@ Result<Bytes> viewerToCopy(const Options& options, const std::string& path) {
     return error;
 }
 
-// A DOS viewer carries the image as the tail of its .COM program; a Unix viewer in its data space.
-Result<Bytes> viewerCarrying(Bytes viewer, const Bytes& image, const Options& options, const std::string& viewerName) {
-    if (options.target == Target::dos) {
-        if (const Result<DosLayout> layout = findDosLayout(viewer); !layout) return about(viewerName, layout.error());
-        Result<Bytes> program = packDosViewer(viewer, image);
-        if (!program) return about(displayName(options.input), program.error());
-        return program;
-    }
-    const Result<size_t> space = findDataSpace(viewer);
-    if (!space) return about(viewerName, space.error());
-    placeImage(viewer, *space, image);
-    return viewer;
+Result<Bytes> viewerCarrying(const Bytes& viewer, const Bytes& image, const Options& options,
+                             const std::string& viewerName) {
+    if (const Status usable = options.target->usable(viewer); !usable) return about(viewerName, usable.error());
+    Result<Bytes> program = options.target->carry(viewer, image);
+    if (!program) return about(displayName(options.input), program.error());
+    return program;
 }
 
 Result<Bytes> readCarriedImage(const std::string& path) {
     const Result<Bytes> viewer = readViewer(path);
     if (!viewer) return viewer.error();
-    Result<Bytes> space = carriedImage(*viewer);
+    // A file of no known target is read as a Unix viewer, whose reading says what it lacks.
+    const ViewerTarget* target = targetOf(*viewer);
+    Result<Bytes> space = (target != nullptr ? *target : defaultTarget()).carried(*viewer);
     if (!space) return about(displayName(path), space.error());
     return space;
 }
@@ -129,7 +125,7 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (!binary) return binary.error();
     const Result<Bytes> program = viewerCarrying(*binary, *image, options, displayName(viewer));
     if (!program) return program.error();
-    return writeFile(options.output, asText(*program), options.target == Target::dos ? 0666 : 0777);
+    return writeFile(options.output, asText(*program), options.target->fileMode);
 }
 
 Result<Verdict> checkInput(const Options& options) {

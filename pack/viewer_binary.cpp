@@ -34,7 +34,10 @@ Result<size_t> findDataSpace(const std::vector<uint8_t>& binary) {
 Result<std::vector<uint8_t>> carriedImage(const std::vector<uint8_t>& binary) {
     const Result<size_t> offset = findDataSpace(binary);
     if (!offset) return offset.error();
-    std::vector<uint8_t> space(binary.begin() + long(*offset), binary.begin() + long(*offset + dataSpaceSize));
+    return soundSpace(std::vector<uint8_t>(binary.begin() + long(*offset), binary.begin() + long(*offset + dataSpaceSize)));
+}
+
+Result<std::vector<uint8_t>> soundSpace(std::vector<uint8_t> space) {
     if (const ImageProblem problem = validateImage(DocumentImage(space.data())); problem != ImageProblem::none) {
         const std::string description = describeImageProblem(problem);
         return PackError{problem == ImageProblem::noDocument ? description : "its document is damaged: " + description};

@@ -16,6 +16,9 @@ Result<size_t> findDataSpace(const std::vector<uint8_t>& binary);
 // data space or its document is damaged.
 Result<std::vector<uint8_t>> carriedImage(const std::vector<uint8_t>& binary);
 
+// The data space itself when its document image is sound; an error naming the damage.
+Result<std::vector<uint8_t>> soundSpace(std::vector<uint8_t> space);
+
 // Copies image over the data space at offset.
 void placeImage(std::vector<uint8_t>& binary, size_t offset, const std::vector<uint8_t>& image);
 

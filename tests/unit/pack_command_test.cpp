@@ -185,6 +185,25 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
     }
 }
 
+TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
+    writeFile(dir / "doc.txt", "~#1marked\r\nplain\r\n");
+    const struct {
+        const char* target;
+        const char* viewer;
+    } targets[] = {{"unix", "viewer"}, {"dos", "VIEWER.COM"}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.target);
+        const Outcome packed = pack({"--target", t.target, "-t", "Both", at("doc.txt"), "-o", at(t.viewer)});
+        ASSERT_EQ(packed.status, 0) << packed.err;
+        const Outcome extracted = pack({"--extract", at(t.viewer)});
+        EXPECT_EQ(extracted.status, 0) << extracted.err;
+        EXPECT_EQ(extracted.out, "~#1marked\r\nplain\r\n");
+        const Outcome info = pack({"--info", at(t.viewer)});
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_TRUE(info.out.starts_with("title: Both\n")) << info.out;
+    }
+}
+
 TEST_F(PackCommand, StandardInputAndThePackedViewerBesideTheTool) {
     // No --viewer: the selfdoc beside the tool, which already carries the manual.
     const Outcome packed = pack({"--title=From a pipe", "-o", at("viewer"), "--", "-"}, "piped\n");

@@ -1,0 +1,70 @@
+// The platforms a viewer is made for: the stub each is copied from, how a document image goes
+// into it, and how it comes out again.
+#include "pack/targets.h"
+
+#include <array>
+
+#include "pack/dos_target.h"
+#include "pack/viewer_binary.h"
+
+namespace selfdoc {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Result<Bytes> carryInDataSpace(const Bytes& viewer, const Bytes& image) {
+    const Result<size_t> space = findDataSpace(viewer);
+    if (!space) return space.error();
+    Bytes program = viewer;
+    placeImage(program, *space, image);
+    return program;
+}
+
+Status hasDataSpace(const Bytes& viewer) {
+    const Result<size_t> space = findDataSpace(viewer);
+    if (!space) return space.error();
+    return Done{};
+}
+
+Status isDosViewer(const Bytes& viewer) {
+    const Result<DosLayout> layout = findDosLayout(viewer);
+    if (!layout) return layout.error();
+    return Done{};
+}
+
+bool isElf(const Bytes& viewer) {
+    return viewer.size() >= 4 && viewer[0] == 0x7F && viewer[1] == 'E' && viewer[2] == 'L' && viewer[3] == 'F';
+}
+
+// A DOS viewer is a .COM program: no header of its own, so anything but the other formats.
+bool isDosProgram(const Bytes& viewer) { return !isElf(viewer) && static_cast<bool>(findDosLayout(viewer)); }
+
+constexpr std::array<ViewerTarget, 2> targets{{
+    {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
+    {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
+}};
+
+}  // namespace
+
+const ViewerTarget* findTarget(std::string_view name) {
+    for (const ViewerTarget& target : targets)
+        if (target.name == name) return &target;
+    return nullptr;
+}
+
+const ViewerTarget* targetOf(const Bytes& viewer) {
+    for (const ViewerTarget& target : targets)
+        if (target.recognises(viewer)) return &target;
+    return nullptr;
+}
+
+const ViewerTarget& defaultTarget() { return targets[0]; }
+
+std::string targetNames() {
+    std::string names;
+    for (const ViewerTarget& target : targets) names += (names.empty() ? "" : ", ") + std::string(target.name);
+    return names;
+}
+
+}  // namespace selfdoc
