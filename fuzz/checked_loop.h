@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/video_buffer.h"
@@ -76,9 +78,17 @@ inline VideoBuffer freshRedraw(const DocumentImage& image, const ViewerState& st
 class RecordingFiles final : public FileService {
 public:
     int16_t createFile(const char* name) override {
+        refused_.reset();
         return admit(name, nameLength(name) > 0 && (uint8_t(name[0]) & 1) == 0);
     }
-    int16_t openFile(const char* name) override { return admit(name, nameLength(name) >= 2); }
+    // Open follows a refused create: refused too, the viewer is to say so.
+    int16_t openFile(const char* name) override {
+        const int16_t handle = admit(name, nameLength(name) >= 2);
+        if (handle < 0 && nameLength(name) >= 0) refused_ = std::string(name);
+        return handle;
+    }
+    // The name of the last write that could neither create nor open its file, once.
+    std::optional<std::string> takeRefusal() { return std::exchange(refused_, std::nullopt); }
     int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override {
         const auto file = files_.find(handle);
         if (file == files_.end() || file->second.closed) {
@@ -136,6 +146,7 @@ private:
     }
 
     std::map<int16_t, File> files_;
+    std::optional<std::string> refused_;
     int16_t next_ = 5;
     Finding fault_;
 };
@@ -301,23 +312,15 @@ private:
                                state.columnOffset == checked_.columnOffset &&
                                state.currentAttribute == checked_.currentAttribute;
         checked_ = {video_.revision(), state.topLine, state.columnOffset, state.currentAttribute};
+        const std::optional<std::string> refused = command_ == 0x14 ? files_.takeRefusal() : std::nullopt;
         if (unchanged && video_.clears == 0) return std::nullopt;
-        StatusRow status = statusRowFor(0, 0);  // the template; its digits are put in here
-        const uint16_t row = uint16_t(state.topLine + 1), column = uint16_t(state.columnOffset + 1);
-        for (int k = 0, place = 1000; k < 4; ++k, place /= 10) status[size_t(67 + k)] = uint8_t('0' + row / place % 10);
-        for (int k = 0, place = 100; k < 3; ++k, place /= 10) status[size_t(76 + k)] = uint8_t('0' + column / place % 10);
-        for (uint8_t k = 0; k < screenColumns; ++k) {
-            const Cell& cell = video_.at(statusRow, k);
-            if (cell.character != status[k] || cell.attribute != titleAttribute)
-                return "status row column " + std::to_string(k) + " shows " + cellText(cell) + " for topLine " +
-                       std::to_string(state.topLine) + ", columnOffset " + std::to_string(state.columnOffset);
-        }
+        if (Finding f = checkStatusRow(refused)) return f;
         const bool redrawn = video_.clears > 0;
         uint8_t after = 0;
         const VideoBuffer fresh =
             freshRedraw(viewer_->image, state, redrawn ? video_.clearAttribute : state.currentAttribute, after);
         if (redrawn) {
-            if (Finding f = firstDifference(video_, fresh, 0, screenRows - 1, true, "a fresh redraw")) return f;
+            if (Finding f = firstDifference(video_, fresh, 0, lastTextRow, true, "a fresh redraw")) return f;
             if (after != state.currentAttribute)
                 return "currentAttribute is " + hexByte(state.currentAttribute) + " after a redraw, a fresh one gives " +
                        hexByte(after);
@@ -325,6 +328,33 @@ private:
         }
         if (Finding f = firstDifference(video_, fresh, 1, lastTextRow, false, "a fresh redraw")) return f;
         return firstDifference(video_, fresh, 0, 0, true, "a fresh redraw");
+    }
+
+    // The status row shows the view in 0Fh, or after a write that was refused the reason in 4Fh.
+    Finding checkStatusRow(const std::optional<std::string>& refused) const {
+        const ViewerState& state = viewer_->state;
+        std::string expected;
+        uint8_t attribute = titleAttribute;
+        if (refused) {
+            expected = ("Not written: " + *refused + ": refused by rule").substr(0, screenColumns);
+            expected.resize(screenColumns, ' ');
+            attribute = 0x4F;
+        } else {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%04u", unsigned(uint16_t(state.topLine + 1)) % 10000);
+            expected.assign(reinterpret_cast<const char*>(statusRowFor(0, 0).data()), screenColumns);
+            expected.replace(67, 4, digits);
+            std::snprintf(digits, sizeof digits, "%03u", unsigned(uint16_t(state.columnOffset + 1)) % 1000);
+            expected.replace(76, 3, digits);
+        }
+        for (uint8_t k = 0; k < screenColumns; ++k) {
+            const Cell& cell = video_.at(statusRow, k);
+            if (cell.character != uint8_t(expected[k]) || cell.attribute != attribute)
+                return "status row column " + std::to_string(k) + " shows " + cellText(cell) + " for topLine " +
+                       std::to_string(state.topLine) + ", columnOffset " + std::to_string(state.columnOffset) +
+                       (refused ? ", after a refused write" : "");
+        }
+        return std::nullopt;
     }
 
     // An entry field's wait: the field shows its text in 70h, the cursor stands inside it, and

@@ -467,7 +467,7 @@ std::vector<Key> viewerKeys(const std::vector<bench::KeyAction>& script) {
 
 struct BenchRun {
     std::string name;
-    std::vector<VideoBuffer> screens;  // at each key wait, and the last
+    std::vector<test::ScriptedKeys::Wait> screens;  // at each key wait, and the last
 };
 
 BenchRun benchRun(const std::string& name, const std::string& text, const std::string& title,
@@ -475,8 +475,8 @@ BenchRun benchRun(const std::string& name, const std::string& text, const std::s
     test::TestRig rig(text, title);
     rig.run(viewerKeys(bench::keyScript(bench::ViewerKind::selfdoc, bench::fullScript, search)));
     BenchRun run{name, {}};
-    for (const test::ScriptedKeys::Wait& wait : rig.keys.waits()) run.screens.push_back(wait.screen);
-    run.screens.push_back(rig.video);
+    run.screens = rig.keys.waits();
+    run.screens.push_back({rig.video, rig.video.cursor()});
     return run;
 }
 
@@ -545,7 +545,7 @@ TEST_P(PainterOn, TheBenchmarksScreensFollowEachOther) {
     for (const BenchRun& run : benchRuns()) {
         PaintedTerminal terminal(GetParam(), *entry_, digest_);
         for (size_t step = 0; step < run.screens.size(); ++step)
-            ASSERT_EQ(terminal.paint(run.screens[step]), "") << run.name << " text, screen " << step;
+            ASSERT_EQ(terminal.paint(run.screens[step].screen), "") << run.name << " text, screen " << step;
     }
     EXPECT_TRUE(sentAsRecorded(GetParam().benchmarkDigest));
 }
