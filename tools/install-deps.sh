@@ -9,6 +9,8 @@ packages=(
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
+  lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
+  python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time
 )
 missing=()
 for package in "${packages[@]}"; do
