@@ -11,6 +11,7 @@ packages=(
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
   lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
   python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time
+  chromium nodejs npm # its test: headless Chromium driven from node (npm ci installs the driver)
 )
 missing=()
 for package in "${packages[@]}"; do
