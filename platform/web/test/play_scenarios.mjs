@@ -137,6 +137,64 @@ async function play(browser, scenario) {
   return problems;
 }
 
+async function rowText(page, row) {
+  const shown = await shownScreen(page);
+  return shown.cells.slice(row * 80, row * 80 + 80).map(([point]) => String.fromCharCode(cp437Of.get(point))).join("").trimEnd();
+}
+
+async function typed(page, text) {
+  for (const c of text) await press(page, [c.charCodeAt(0), 0]);
+}
+
+// What only this face does: its file service's reasons, printing, and the keys it keeps from
+// the browser or leaves to it. Each gets a fresh page of the first scenario's document.
+const faceChecks = [
+  ["a name with a folder is not written, and the status row says why", async (page) => {
+    await press(page, [0x74, 0x14]);
+    await typed(page, "a/b");
+    await press(page, [0x0d, 0x1c]);
+    const row = await rowText(page, 24);
+    if (row !== "Not written: a/b: a download takes a file name, no folder") throw new Error(`status row: "${row}"`);
+  }],
+  ["LPT1 prints the text once the viewer waits again", async (page) => {
+    await press(page, [0x74, 0x14]);
+    await typed(page, "lpt1");
+    await press(page, [0x0d, 0x1c]);
+    const printed = await page.evaluate(() => ({ calls: window.printCalls, text: document.getElementById("print").textContent }));
+    if (printed.calls !== 1) throw new Error(`window.print called ${printed.calls} times`);
+    const wanted = [...Buffer.from(expected.scenarios[0].text, "hex")]
+      .map((b) => (b === 10 || b === 13 ? String.fromCharCode(b) : b === 0 ? " " : String.fromCodePoint(expected.glyphs[b]))).join("");
+    if (printed.text !== wanted) throw new Error(`printed "${printed.text.slice(0, 60)}", wanted "${wanted.slice(0, 60)}"`);
+  }],
+  ["keys the viewer needs are kept from the browser, its shortcuts are left to it", async (page) => {
+    const kept = await page.evaluate(() => ["F1", "F5", "PageDown", "ArrowDown", "Home", " ", "/", { key: "t", ctrlKey: true }, { key: "F12" }].map((k) => {
+      const event = new KeyboardEvent("keydown", { ...(typeof k === "string" ? { key: k } : k), cancelable: true, bubbles: true });
+      document.dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    const wanted = [true, true, true, true, true, true, true, false, false];
+    if (kept.join() !== wanted.join()) throw new Error(`kept from the browser: ${kept.join()}, wanted ${wanted.join()}`);
+  }],
+];
+
+async function check(browser, [name, body]) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.printCalls = 0;
+    window.print = () => ++window.printCalls;
+  });
+  try {
+    await page.goto(pathToFileURL(join(folder, expected.scenarios[0].page)).href);
+    await waitsOrEnd(page, 1);
+    await body(page);
+    return [];
+  } catch (error) {
+    return [error.message];
+  } finally {
+    await page.close();
+  }
+}
+
 const profile = mkdtempSync(join(tmpdir(), "selfdoc-chromium-"));
 const browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(profile), headless: true });
 let passed = 0, failed = 0;
@@ -149,6 +207,15 @@ try {
     }
     ++failed;
     console.log(`FAILED ${scenario.name}:\n  ${problems.join("\n  ")}`);
+  }
+  for (const faceCheck of faceChecks) {
+    const problems = await check(browser, faceCheck);
+    if (problems.length === 0) {
+      ++passed;
+      continue;
+    }
+    ++failed;
+    console.log(`FAILED ${faceCheck[0]}:\n  ${problems.join("\n  ")}`);
   }
 } finally {
   await browser.close();

@@ -58,7 +58,8 @@ std::string scenarioJson(const Scenario& scenario, const std::string& page) {
     MemoryFiles files;
     TestRig rig(scenario.text, scenario.title, &files);
     rig.run(scenario.keys);
-    std::string json = "{\"name\":" + quoted(scenario.name) + ",\"page\":" + quoted(page) + ",\"keys\":[";
+    std::string json = "{\"name\":" + quoted(scenario.name) + ",\"page\":" + quoted(page) + ",\"text\":\"" +
+                       hex(normaliseLineEnds(scenario.text)) + "\",\"keys\":[";
     for (size_t k = 0; k < scenario.keys.size(); ++k)
         json += (k ? "," : "") + ("[" + std::to_string(scenario.keys[k].character) + "," +
                                   std::to_string(scenario.keys[k].scan) + "]");
