@@ -1,4 +1,4 @@
-// Makes browser viewers: one HTML page whose image slot holds the document image in base64.
+// Makes browser viewers: one HTML page whose image slot holds the document image, gzipped, in base64.
 #include "pack/html_target.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "pack/base64.h"
+#include "pack/gzip.h"
 #include "pack/image_builder.h"
 #include "pack/utf8_transcoder.h"
 #include "pack/viewer_binary.h"
@@ -93,18 +94,22 @@ Result<Bytes> packHtmlViewer(const Bytes& viewer, const Bytes& image) {
     // The title comes first in the page: replacing it moves the slot, so the slot is found again.
     replace(page, *titleSlot(viewer), pageTitle(image));
     const Bytes titled(page.begin(), page.end());
-    replace(page, *imageSlot(titled), base64Encode(usedPart(image)));
+    replace(page, *imageSlot(titled), base64Encode(gzipCompress(usedPart(image))));
     return Bytes(page.begin(), page.end());
 }
 
 Result<Bytes> htmlCarriedSpace(const Bytes& viewer) {
     const Result<Span> slot = imageSlot(viewer);
     if (!slot) return slot.error();
-    const std::optional<Bytes> carried = base64Decode(textOf(viewer).substr(slot->begin, slot->end - slot->begin));
-    if (!carried) return PackError("its image slot holds something other than base64");
-    if (carried->size() > dataSpaceSize) return PackError("its image is larger than a data space");
+    const std::optional<Bytes> encoded = base64Decode(textOf(viewer).substr(slot->begin, slot->end - slot->begin));
+    if (!encoded) return PackError("its image slot holds something other than base64");
     Bytes space(dataSpaceSize, 0);
-    std::copy(carried->begin(), carried->end(), space.begin());
+    // The stub's slot is empty: a space without a document, which soundSpace names.
+    if (!encoded->empty()) {
+        const std::optional<Bytes> carried = gzipDecompress(*encoded, dataSpaceSize);
+        if (!carried) return PackError("its image slot holds no gzip stream of a data space");
+        std::copy(carried->begin(), carried->end(), space.begin());
+    }
     return soundSpace(std::move(space));
 }
 

@@ -1,4 +1,4 @@
-// Makes browser viewers: one HTML page whose image slot holds the document image in base64.
+// Makes browser viewers: one HTML page whose image slot holds the document image, gzipped, in base64.
 #pragma once
 
 #include <cstdint>

@@ -188,7 +188,8 @@
     frame.style.transform = "scale(" + Math.max(scale, 0.1) + ")";
   }
 
-  const image = bytesOf(document.getElementById("selfdoc-image").textContent);
+  const carried = bytesOf(document.getElementById("selfdoc-image").textContent);
+  const image = carried.length === 0 ? carried : await inflated(carried);
   const code = await inflated(bytesOf(document.getElementById("selfdoc-viewer").textContent));
   const { instance } = await WebAssembly.instantiate(code, { page });
   wasm = instance.exports;

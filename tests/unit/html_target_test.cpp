@@ -1,10 +1,11 @@
-// The browser viewer's page as the pack tool fills and reads it: base64, the image slot, the title.
+// The browser viewer's page as the pack tool fills and reads it: base64, gzip, the image slot, the title.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "pack/base64.h"
+#include "pack/gzip.h"
 #include "pack/html_target.h"
 #include "tests/support/test_rig.h"
 
@@ -78,7 +79,8 @@ TEST(HtmlTarget, PagesThatCannotCarryADocumentSayWhy) {
     } carried[] = {
         {"not base64!", "its image slot holds something other than base64"},
         {"", "this viewer carries no document (make one with selfdoc-pack)"},
-        {base64Encode(Bytes(0x10001, 0)), "its image is larger than a data space"},
+        {base64Encode(bytesOf("not gzipped")), "its image slot holds no gzip stream of a data space"},
+        {base64Encode(gzipCompress(Bytes(0x10001, 0))), "its image slot holds no gzip stream of a data space"},
     };
     for (const auto& c : carried) {
         const Result<Bytes> space = htmlCarriedSpace(bytesOf("<title></title>" + slot + c.slotText + "</script>"));
