@@ -80,6 +80,7 @@
       const line = document.createElement("div");
       for (let column = 0; column < columns; ++column) {
         const span = document.createElement("span");
+        span.appendChild(document.createTextNode(" "));
         line.appendChild(span);
         spans.push(span);
       }
@@ -92,7 +93,8 @@
     const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
     for (let k = 0; k < rows * columns; ++k) {
       const character = cells[2 * k], attribute = cells[2 * k + 1];
-      if (shown[2 * k] !== character) spans[k].textContent = glyphs[character];
+      // The cell's own text node takes the new glyph: cheaper than replacing it.
+      if (shown[2 * k] !== character) spans[k].firstChild.data = glyphs[character];
       if (shown[2 * k + 1] !== attribute)
         spans[k].className = "f" + (attribute & 15).toString(16) + " b" + (attribute >> 4).toString(16);
     }
