@@ -13,8 +13,6 @@ constexpr int16_t fileStillOpen = -2;
 constexpr int16_t notOpen = -3;
 constexpr int16_t browserRefused = -4;  // the page's own failure codes are this one
 
-bool open = false;
-
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 bool isPrinter(const char* name) {
@@ -44,25 +42,25 @@ Key PageKeys::waitKey() {
 }
 
 int16_t PageFiles::createFile(const char* name) {
-    if (open) return fileStillOpen;
+    if (open_) return fileStillOpen;
     const bool printer = isPrinter(name);
     if (!printer && !isPlainName(name)) return notAFileName;
     if (pageFileBegin(name, printer ? 1 : 0) < 0) return browserRefused;
-    open = true;
+    open_ = true;
     return fileHandle;
 }
 
 int16_t PageFiles::openFile(const char*) { return notAFileName; }
 
 int16_t PageFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    if (!open || handle != fileHandle) return notOpen;
+    if (!open_ || handle != fileHandle) return notOpen;
     pageFileWrite(bytes, count);
     return 0;
 }
 
 int16_t PageFiles::closeFile(int16_t handle) {
-    if (!open || handle != fileHandle) return notOpen;
-    open = false;
+    if (!open_ || handle != fileHandle) return notOpen;
+    open_ = false;
     return pageFileEnd() < 0 ? browserRefused : 0;
 }
 

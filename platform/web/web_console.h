@@ -22,6 +22,9 @@ public:
     int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
     int16_t closeFile(int16_t handle) override;
     const char* describeFailure(int16_t failure) override;
+
+private:
+    bool open_ = false;
 };
 
 }  // namespace selfdoc::web

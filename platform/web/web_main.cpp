@@ -23,6 +23,8 @@ web::PageKeys keys;
 web::PageFiles files;
 // Character and attribute of every cell, row by row, as the page reads them.
 uint8_t shownCells[screenRows * screenColumns * 2];
+// The stack that asyncify saves a waiting viewer's calls into.
+alignas(16) uint8_t asyncifyStack[4096];
 
 }  // namespace
 
@@ -65,7 +67,5 @@ SELFDOC_EXPORT(us_key) uint32_t usKey(uint32_t character) {
     return uint32_t(key.scan) << 8 | key.character;
 }
 
-// The stack that asyncify saves a waiting viewer's calls into.
-alignas(16) uint8_t asyncifyStack[4096];
 SELFDOC_EXPORT(asyncify_stack) uint8_t* asyncifyStackStart() { return asyncifyStack; }
 SELFDOC_EXPORT(asyncify_stack_size) uint32_t asyncifyStackSize() { return sizeof asyncifyStack; }
