@@ -5,6 +5,7 @@
 #include <array>
 
 #include "pack/dos_target.h"
+#include "pack/html_target.h"
 #include "pack/viewer_binary.h"
 
 namespace selfdoc {
@@ -38,11 +39,14 @@ bool isElf(const Bytes& viewer) {
 }
 
 // A DOS viewer is a .COM program: no header of its own, so anything but the other formats.
-bool isDosProgram(const Bytes& viewer) { return !isElf(viewer) && static_cast<bool>(findDosLayout(viewer)); }
+bool isDosProgram(const Bytes& viewer) {
+    return !isElf(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
+}
 
-constexpr std::array<ViewerTarget, 2> targets{{
+constexpr std::array<ViewerTarget, 3> targets{{
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
+    {"html", "selfdoc.html", 0666, isHtmlViewer, packHtmlViewer, htmlCarriedSpace, looksLikeHtmlViewer},
 }};
 
 }  // namespace

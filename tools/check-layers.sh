@@ -15,6 +15,8 @@ allowed_for() {
     platform/unix/*) echo "console document viewer viewer/commands platform/unix" ;;
     platform/dos/test/*) echo "*" ;;
     platform/dos/*) echo "console document viewer platform/dos" ;;
+    platform/web/test/*) echo "*" ;;
+    platform/web/*) echo "console document viewer platform/web" ;;
     pack/*) echo "console document viewer viewer/commands pack" ;;
     *) echo "*" ;;
   esac

@@ -3,12 +3,16 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+  zlib1g-dev          # the pack tool: the image a web page carries is gzipped
   libvterm-dev        # the terminal emulator of the end-to-end tests
   g++-multilib        # the 16-bit freestanding check of the viewer's logic
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
+  lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
+  python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time
+  chromium nodejs npm # its test: headless Chromium driven from node (npm ci installs the driver)
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include "console/cp437.h"
+#include "console/us_keyboard.h"
 
 #include <algorithm>
 #include <array>
@@ -13,44 +14,6 @@ namespace selfdoc {
 namespace {
 
 constexpr char32_t escape = 0x1B;
-
-// Every character and control byte a terminal sends for a key of the US keyboard, with that
-// key's scan code. Control bytes are Ctrl with the key that gives them, except where the
-// byte is the code of a key of its own (Backspace, Tab, Enter, Esc); DEL is Backspace.
-constexpr std::array<Key, 128> characterKeys{{
-    {0x00, 0x03}, {0x01, 0x1E}, {0x02, 0x30}, {0x03, 0x2E},  // 00h Ctrl+@ Ctrl+A Ctrl+B Ctrl+C
-    {0x04, 0x20}, {0x05, 0x12}, {0x06, 0x21}, {0x07, 0x22},  // 04h Ctrl+D Ctrl+E Ctrl+F Ctrl+G
-    {0x08, 0x0E}, {0x09, 0x0F}, {0x0A, 0x24}, {0x0B, 0x25},  // 08h Backspace Tab Ctrl+J Ctrl+K
-    {0x0C, 0x26}, {0x0D, 0x1C}, {0x0E, 0x31}, {0x0F, 0x18},  // 0Ch Ctrl+L Enter Ctrl+N Ctrl+O
-    {0x10, 0x19}, {0x11, 0x10}, {0x12, 0x13}, {0x13, 0x1F},  // 10h Ctrl+P Ctrl+Q Ctrl+R Ctrl+S
-    {0x14, 0x14}, {0x15, 0x16}, {0x16, 0x2F}, {0x17, 0x11},  // 14h Ctrl+T Ctrl+U Ctrl+V Ctrl+W
-    {0x18, 0x2D}, {0x19, 0x15}, {0x1A, 0x2C}, {0x1B, 0x01},  // 18h Ctrl+X Ctrl+Y Ctrl+Z Esc
-    {0x1C, 0x2B}, {0x1D, 0x1B}, {0x1E, 0x07}, {0x1F, 0x0C},  // 1Ch Ctrl+\ Ctrl+] Ctrl+^ Ctrl+_
-    {0x20, 0x39}, {0x21, 0x02}, {0x22, 0x28}, {0x23, 0x04},  // 20h space ! " #
-    {0x24, 0x05}, {0x25, 0x06}, {0x26, 0x08}, {0x27, 0x28},  // 24h $ % & '
-    {0x28, 0x0A}, {0x29, 0x0B}, {0x2A, 0x09}, {0x2B, 0x0D},  // 28h ( ) * +
-    {0x2C, 0x33}, {0x2D, 0x0C}, {0x2E, 0x34}, {0x2F, 0x35},  // 2Ch , - . /
-    {0x30, 0x0B}, {0x31, 0x02}, {0x32, 0x03}, {0x33, 0x04},  // 30h 0 1 2 3
-    {0x34, 0x05}, {0x35, 0x06}, {0x36, 0x07}, {0x37, 0x08},  // 34h 4 5 6 7
-    {0x38, 0x09}, {0x39, 0x0A}, {0x3A, 0x27}, {0x3B, 0x27},  // 38h 8 9 : ;
-    {0x3C, 0x33}, {0x3D, 0x0D}, {0x3E, 0x34}, {0x3F, 0x35},  // 3Ch < = > ?
-    {0x40, 0x03}, {0x41, 0x1E}, {0x42, 0x30}, {0x43, 0x2E},  // 40h @ A B C
-    {0x44, 0x20}, {0x45, 0x12}, {0x46, 0x21}, {0x47, 0x22},  // 44h D E F G
-    {0x48, 0x23}, {0x49, 0x17}, {0x4A, 0x24}, {0x4B, 0x25},  // 48h H I J K
-    {0x4C, 0x26}, {0x4D, 0x32}, {0x4E, 0x31}, {0x4F, 0x18},  // 4Ch L M N O
-    {0x50, 0x19}, {0x51, 0x10}, {0x52, 0x13}, {0x53, 0x1F},  // 50h P Q R S
-    {0x54, 0x14}, {0x55, 0x16}, {0x56, 0x2F}, {0x57, 0x11},  // 54h T U V W
-    {0x58, 0x2D}, {0x59, 0x15}, {0x5A, 0x2C}, {0x5B, 0x1A},  // 58h X Y Z [
-    {0x5C, 0x2B}, {0x5D, 0x1B}, {0x5E, 0x07}, {0x5F, 0x0C},  // 5Ch \ ] ^ _
-    {0x60, 0x29}, {0x61, 0x1E}, {0x62, 0x30}, {0x63, 0x2E},  // 60h ` a b c
-    {0x64, 0x20}, {0x65, 0x12}, {0x66, 0x21}, {0x67, 0x22},  // 64h d e f g
-    {0x68, 0x23}, {0x69, 0x17}, {0x6A, 0x24}, {0x6B, 0x25},  // 68h h i j k
-    {0x6C, 0x26}, {0x6D, 0x32}, {0x6E, 0x31}, {0x6F, 0x18},  // 6Ch l m n o
-    {0x70, 0x19}, {0x71, 0x10}, {0x72, 0x13}, {0x73, 0x1F},  // 70h p q r s
-    {0x74, 0x14}, {0x75, 0x16}, {0x76, 0x2F}, {0x77, 0x11},  // 74h t u v w
-    {0x78, 0x2D}, {0x79, 0x15}, {0x7A, 0x2C}, {0x7B, 0x1A},  // 78h x y z {
-    {0x7C, 0x2B}, {0x7D, 0x1B}, {0x7E, 0x29}, {0x08, 0x0E},  // 7Ch | } ~ DEL (Backspace)
-}};
 
 struct KeyCodeKey {
     int32_t keyCode;
@@ -192,20 +155,20 @@ std::optional<char32_t> readUtf8Character(int32_t lead, InputQueue& more) {
 
 Key decodeEscape(InputQueue& more) {
     const std::optional<TerminalInput> next = more.takeWaiting();
-    if (!next) return characterKeys[escape];
+    if (!next) return usKeyboardKeys[escape];
     if (!isCharacter(next)) {
         // Esc then a key code: Alt with a cursor key, which the BIOS does not deliver. A
         // resize is kept for the screen.
         if (next->value == KEY_RESIZE) {
             more.putBack(*next);
-            return characterKeys[escape];
+            return usKeyboardKeys[escape];
         }
         return unknownKey;
     }
     switch (next->value) {
     case escape:  // Esc pressed twice
         more.putBack(*next);
-        return characterKeys[escape];
+        return usKeyboardKeys[escape];
     case '[':
         return decodeControlSequence(more);
     case 'O': {
@@ -229,7 +192,7 @@ Key decodeEscape(InputQueue& more) {
 }  // namespace
 
 Key keyForCharacter(char32_t character) {
-    if (character < characterKeys.size()) return characterKeys[character];
+    if (character < usKeyboardKeys.size()) return usKeyboardKeys[character];
     // A letter or sign beyond ASCII that code page 437 has arrives as its code, as the BIOS
     // gives a character typed on the keypad with Alt: without a scan code.
     for (size_t code = 0x80; code < cp437ToUnicode.size(); ++code)
@@ -238,8 +201,8 @@ Key keyForCharacter(char32_t character) {
 }
 
 Key keyForAltCharacter(char32_t character) {
-    if (character >= characterKeys.size()) return unknownKey;
-    const uint8_t scan = characterKeys[character].scan;
+    if (character >= usKeyboardKeys.size()) return unknownKey;
+    const uint8_t scan = usKeyboardKeys[character].scan;
     // Alt with the number row 1 ... = has scan codes of its own, 78h-83h.
     constexpr uint8_t firstNumberRowScan = 0x02, lastNumberRowScan = 0x0D;
     if (scan >= firstNumberRowScan && scan <= lastNumberRowScan)

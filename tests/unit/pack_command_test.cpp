@@ -190,7 +190,7 @@ TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
     const struct {
         const char* target;
         const char* viewer;
-    } targets[] = {{"unix", "viewer"}, {"dos", "VIEWER.COM"}};
+    } targets[] = {{"unix", "viewer"}, {"dos", "VIEWER.COM"}, {"html", "viewer.html"}};
     for (const auto& t : targets) {
         SCOPED_TRACE(t.target);
         const Outcome packed = pack({"--target", t.target, "-t", "Both", at("doc.txt"), "-o", at(t.viewer)});

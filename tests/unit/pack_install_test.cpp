@@ -73,6 +73,11 @@ TEST_F(PackInstall, InstallsProgramsAndManualPagesThatWorkTogether) {
                     shellWord(out)),
               0);
     EXPECT_EQ(readFile(out), "installed\r\n");
+    ASSERT_EQ(shell("cd " + shellWord(prefix) + " && bin/selfdoc-pack --target html doc.txt -o mine.html && " +
+                    "bin/selfdoc-pack --extract mine.html -o " + shellWord(out)),
+              0);
+    EXPECT_EQ(readFile(out), "installed\r\n");
+    EXPECT_TRUE(fs::exists(prefix / "bin/selfdoc.html-FONT-LICENCE.txt"));
 }
 
 TEST(PackManualPages, FormatWithoutWarnings) {

@@ -23,24 +23,6 @@ std::string position(Position at) { return std::to_string(at.row) + "," + std::t
 
 }  // namespace
 
-int16_t MemoryFiles::createFile(const char* name) {
-    if (*name == 0) return -1;
-    files[name].clear();
-    handles_.emplace_back(name);
-    return int16_t(handles_.size() - 1);
-}
-
-int16_t MemoryFiles::openFile(const char* name) {
-    if (files.count(name) == 0) return -1;
-    handles_.emplace_back(name);
-    return int16_t(handles_.size() - 1);
-}
-
-int16_t MemoryFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    files[handles_.at(size_t(handle))].append(reinterpret_cast<const char*>(bytes), count);
-    return 0;
-}
-
 const std::vector<uint8_t>& dosStub() {
     static const std::vector<uint8_t> stub = [] {
         std::ifstream file(SELFDOC_DOS_STUB, std::ios::binary);

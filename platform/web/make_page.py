@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Builds the browser viewer: the page with its style, script, font and gzipped WebAssembly inlined."""
+import argparse
+import base64
+import gzip
+
+
+def read(path, mode="r"):
+    with open(path, mode) as f:
+        return f.read()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--style", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--font", required=True, help="the subset font, woff2")
+    parser.add_argument("--wasm", required=True)
+    parser.add_argument("-o", "--output", required=True)
+    args = parser.parse_args()
+
+    # mtime 0: the same inputs give the same page.
+    viewer = gzip.compress(read(args.wasm, "rb"), compresslevel=9, mtime=0)
+    style = read(args.style).replace("/*@font@*/", base64.b64encode(read(args.font, "rb")).decode())
+    page = read(args.page)
+    for slot, text in (("/*@style@*/", style), ("/*@script@*/", read(args.script)),
+                       ("/*@viewer@*/", base64.b64encode(viewer).decode())):
+        if page.count(slot) != 1:
+            raise SystemExit(f"{args.page}: the slot {slot} is not there exactly once")
+        page = page.replace(slot, text.strip())
+    with open(args.output, "w", encoding="utf-8", newline="\n") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()

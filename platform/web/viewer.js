@@ -1,0 +1,218 @@
+"use strict";
+// The browser viewer: runs the viewer's WebAssembly, draws its 80 x 25 cells, and hands it keys.
+(async () => {
+  const rows = 25, columns = 80;
+  const unwinding = 1, rewinding = 2;
+  const screen = document.getElementById("screen");
+  const frame = document.getElementById("frame");
+  const cursorMark = document.getElementById("cursor");
+  const note = document.getElementById("note");
+
+  function bytesOf(base64) {
+    const text = atob(base64.trim());
+    const bytes = new Uint8Array(text.length);
+    for (let k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k);
+    return bytes;
+  }
+
+  async function inflated(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  let wasm = null, memory = null, asyncData = 0;
+  let waiting = false, pendingKey = 0, keyWaits = 0;
+  let file = null, printPending = null;
+
+  function cString(address) {
+    const bytes = new Uint8Array(memory.buffer, address);
+    let end = 0;
+    while (bytes[end] !== 0) ++end;
+    return Array.from(bytes.subarray(0, end), (b) => String.fromCharCode(b)).join("");
+  }
+
+  const page = {
+    wait_key() {
+      if (wasm.asyncify_get_state() === rewinding) {
+        wasm.asyncify_stop_rewind();
+        return pendingKey;
+      }
+      const header = new Uint32Array(memory.buffer, asyncData, 2);
+      header[0] = asyncData + 8;
+      header[1] = asyncData + wasm.asyncify_stack_size();
+      wasm.asyncify_start_unwind(asyncData);
+      return 0;
+    },
+    file_begin(name, toPrinter) {
+      file = { name: cString(name), toPrinter: toPrinter !== 0, parts: [] };
+      return 0;
+    },
+    file_write(address, count) {
+      file.parts.push(new Uint8Array(memory.buffer, address, count).slice());
+    },
+    file_end() {
+      const done = file;
+      file = null;
+      if (done.toPrinter) {
+        printPending = done.parts;
+        return 0;
+      }
+      try {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob(done.parts, { type: "application/octet-stream" }));
+        link.download = done.name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        return 0;
+      } catch {
+        return -1;
+      }
+    },
+  };
+
+  // One span per cell; only cells that changed since the last drawing are touched.
+  const spans = [];
+  // 100h is no byte: every cell is drawn the first time.
+  const shown = new Uint16Array(rows * columns * 2).fill(0x100);
+  const glyphs = [];
+  function buildScreen() {
+    for (let row = 0; row < rows; ++row) {
+      const line = document.createElement("div");
+      for (let column = 0; column < columns; ++column) {
+        const span = document.createElement("span");
+        span.appendChild(document.createTextNode(" "));
+        line.appendChild(span);
+        spans.push(span);
+      }
+      screen.appendChild(line);
+    }
+    for (let code = 0; code < 256; ++code) glyphs.push(code === 0 ? " " : String.fromCodePoint(wasm.glyph(code)));
+  }
+
+  function draw() {
+    const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
+    for (let k = 0; k < rows * columns; ++k) {
+      const character = cells[2 * k], attribute = cells[2 * k + 1];
+      // The cell's own text node takes the new glyph: cheaper than replacing it.
+      if (shown[2 * k] !== character) spans[k].firstChild.data = glyphs[character];
+      if (shown[2 * k + 1] !== attribute)
+        spans[k].className = "f" + (attribute & 15).toString(16) + " b" + (attribute >> 4).toString(16);
+    }
+    shown.set(cells);
+    const at = wasm.cursor(), row = at >> 8, column = at & 255;
+    if (row < rows && column < columns) {
+      cursorMark.style.display = "block";
+      cursorMark.style.left = column * 12 + "px";
+      cursorMark.style.top = row * 23 + 19 + "px";
+    } else {
+      cursorMark.style.display = "none";
+    }
+  }
+
+  function printText(parts) {
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) bytes.set(part, at), (at += part.length);
+    document.getElementById("print").textContent = Array.from(bytes, (b) => (b === 10 || b === 13 ? String.fromCharCode(b) : glyphs[b])).join("");
+    window.print();
+  }
+
+  // Runs the viewer until it waits for a key or ends.
+  function resume() {
+    wasm.run();
+    draw();
+    if (wasm.asyncify_get_state() === unwinding) {
+      wasm.asyncify_stop_unwind();
+      waiting = true;
+      document.body.dataset.keyWaits = String(++keyWaits);
+    } else {
+      note.textContent = "The viewer has ended. Reload the page to start it again.";
+      document.body.dataset.ended = "yes";
+    }
+    if (printPending) {
+      const parts = printPending;
+      printPending = null;
+      printText(parts);
+    }
+  }
+
+  function giveKey(key) {
+    if (!waiting) return;
+    waiting = false;
+    pendingKey = key;
+    wasm.asyncify_start_rewind(asyncData);
+    resume();
+  }
+
+  const namedKeys = {
+    Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f],
+    ArrowUp: [0, 0x48], ArrowDown: [0, 0x50], ArrowLeft: [0, 0x4b], ArrowRight: [0, 0x4d],
+    Home: [0, 0x47], End: [0, 0x4f], PageUp: [0, 0x49], PageDown: [0, 0x51], Insert: [0, 0x52], Delete: [0, 0x53],
+  };
+  const cp437Of = new Map();
+
+  function functionKey(n, event) {
+    if (n > 10) return [0, 0x85 + (n - 11) + (event.shiftKey ? 2 : event.ctrlKey ? 4 : event.altKey ? 6 : 0)];
+    const first = event.shiftKey ? 0x54 : event.ctrlKey ? 0x5e : event.altKey ? 0x68 : 0x3b;
+    return [0, first + n - 1];
+  }
+
+  // The BIOS key of a key press (character, scan), and whether the page keeps it from the browser.
+  function biosKey(event) {
+    if (event.metaKey) return null;
+    const fn = /^F([0-9]{1,2})$/.exec(event.key);
+    if (fn && +fn[1] >= 1 && +fn[1] <= 12) return { key: functionKey(+fn[1], event), take: +fn[1] <= 10 };
+    if (event.key === "Pause" || event.key === "Cancel") return event.ctrlKey ? { key: [0, 0], take: true } : null;
+    if (namedKeys[event.key]) return { key: namedKeys[event.key], take: !event.ctrlKey && !event.altKey };
+    if ([...event.key].length !== 1) return null;
+    const code = event.key.codePointAt(0);
+    if (code < 0x80) {
+      const us = wasm.us_key(code), scan = us >> 8;
+      const lower = event.key.toLowerCase().codePointAt(0);
+      if (event.altKey) return { key: [0, scan], take: false };
+      if (event.ctrlKey && lower >= 0x61 && lower <= 0x7a) return { key: [lower - 0x60, scan], take: false };
+      if (event.ctrlKey) return null;
+      return { key: [us & 255, scan], take: true };
+    }
+    if (event.ctrlKey || event.altKey || !cp437Of.has(code)) return null;
+    return { key: [cp437Of.get(code), 0], take: true };
+  }
+
+  function onKey(event) {
+    const press = biosKey(event);
+    if (!press) return;
+    if (press.take) event.preventDefault();
+    giveKey(press.key[0] | (press.key[1] << 8));
+  }
+
+  function fit() {
+    const scale = Math.min(window.innerWidth / 960, (window.innerHeight - 40) / 575);
+    frame.style.transform = "scale(" + Math.max(scale, 0.1) + ")";
+  }
+
+  const carried = bytesOf(document.getElementById("selfdoc-image").textContent);
+  const image = carried.length === 0 ? carried : await inflated(carried);
+  const code = await inflated(bytesOf(document.getElementById("selfdoc-viewer").textContent));
+  const { instance } = await WebAssembly.instantiate(code, { page });
+  wasm = instance.exports;
+  memory = wasm.memory;
+  // The viewer's static objects, where the compiler left constructors for them.
+  if (wasm.__wasm_call_ctors) wasm.__wasm_call_ctors();
+  asyncData = wasm.asyncify_stack();
+  buildScreen();
+  for (let byte = 0x80; byte < 256; ++byte) cp437Of.set(wasm.glyph(byte), byte);
+  fit();
+  window.addEventListener("resize", fit);
+  if (image.length === 0) {
+    note.textContent = "This viewer carries no document: make one with selfdoc-pack --target html.";
+    return;
+  }
+  new Uint8Array(memory.buffer, wasm.data_space(), 0x10000).set(image.subarray(0, 0x10000));
+  const problem = wasm.image_problem();
+  if (problem !== 0) {
+    note.textContent = "selfdoc: " + cString(problem);
+    return;
+  }
+  document.addEventListener("keydown", onKey);
+  resume();
+})();
