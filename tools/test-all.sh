@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+# The browser test's driver, exactly as package-lock.json records it.
+[ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund </dev/null
 jobs=$(nproc)
 
 run_suite() {  # build folder, extra cmake options...
