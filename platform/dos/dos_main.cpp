@@ -24,14 +24,9 @@ bool fitsSegment(const DocumentImage& image) {
     return end <= reinterpret_cast<uintptr_t>(selfdocDocumentLimit);
 }
 
-void say(Screen& screen, const char* text) {
-    while (*text != 0) screen.teletype(uint8_t(*text++));
-}
-
-int refuse(Screen& screen, const char* why) {
-    say(screen, "selfdoc: ");
-    say(screen, why);
-    say(screen, "\r\n");
+// One message for every image it cannot show: the pack tool's --info says what is wrong with it.
+int refuse(Screen& screen) {
+    screen.printString("selfdoc: no document this viewer can show (see selfdoc-pack --info)\r\n$");
     return badImageStatus;
 }
 
@@ -42,9 +37,7 @@ int run() {
     BiosKeys keys;
     DosFiles files;
     const DocumentImage image(selfdocDataSpace);
-    if (!fitsSegment(image)) return refuse(screen, "the document runs past the memory this viewer has for it");
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
-        return refuse(screen, describeImageProblem(problem));
+    if (!fitsSegment(image) || validateImage(image) != ImageProblem::none) return refuse(screen);
     Viewer viewer(image, screen, keys, files);
     runCommandLoop(viewer);
     return 0;

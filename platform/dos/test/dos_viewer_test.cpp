@@ -107,7 +107,7 @@ TEST(DosViewer, ShowsTheLargestDocumentToItsLastLine) {
               lastLine.substr(0, lastLine.size() - 2));
 }
 
-// Images the program must refuse before drawing: exit status 1 and the reason on the screen.
+// Images the program must refuse before drawing: exit status 1 and its one refusal on the screen.
 TEST(DosViewer, RefusesAnImageItCannotShow) {
     if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
     const Result<std::vector<uint8_t>> packed = dosViewerOf("text\r\n");
@@ -120,10 +120,9 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
     const struct {
         const char* what;
         std::vector<uint8_t> program;
-        const char* message;
     } cases[] = {
-        {"the stub, with no document", dosStub(), "selfdoc: this viewer carries no document"},
-        {"a line table beyond the segment", pastTheSegment, "selfdoc: the document runs past the memory"},
+        {"the stub, with no document", dosStub()},
+        {"a line table beyond the segment", pastTheSegment},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +131,7 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
         ASSERT_EQ(result.error, "");
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_TRUE(result.waits.empty());
-        EXPECT_TRUE(screenShows(result.final.cells, c.message));
+        EXPECT_TRUE(screenShows(result.final.cells, "selfdoc: no document this viewer can show"));
         if (HasFailure()) dos.keep();
     }
 }
