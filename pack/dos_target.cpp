@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/carried_space.h"
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "pack/space_marker.h"
@@ -18,6 +19,27 @@ constexpr uint32_t segmentSize = 0x10000;
 constexpr size_t limitRecordLength = 2;
 // DOS loads a .COM program whole into one segment, behind the PSP and below the stack word.
 constexpr size_t largestProgram = segmentSize - programAddress - 2;
+
+// The image as the file carries it, its first `used` bytes without the header area's zeros.
+std::vector<uint8_t> carriedForm(const std::vector<uint8_t>& image, size_t used) {
+    std::vector<uint8_t> carried(image.begin(), image.begin() + carriedTitleOffset);
+    carried.insert(carried.end(), image.begin() + titleAddress, image.begin() + titleAddress + titleLength);
+    carried.insert(carried.end(), image.begin() + textLengthAddress, image.begin() + long(used));
+    return carried;
+}
+
+// The whole space of a carried form, zeros put back where it leaves them out and past its end.
+std::vector<uint8_t> spaceOf(const std::vector<uint8_t>& carried) {
+    std::vector<uint8_t> space(dataSpaceSize, 0);
+    const auto part = [&](size_t from, size_t end, size_t address) {
+        end = std::min(end, carried.size());
+        if (from < end) std::copy(carried.begin() + long(from), carried.begin() + long(end), space.begin() + long(address));
+    };
+    part(0, carriedTitleOffset, markerAddress);
+    part(carriedTitleOffset, carriedHeaderOffset, titleAddress);
+    part(carriedHeaderOffset, carriedHeaderOffset + dataSpaceSize - textLengthAddress, textLengthAddress);
+    return space;
+}
 
 std::string hex(uint32_t value) {
     char text[16];
@@ -47,7 +69,7 @@ Result<DosLayout> findDosLayout(const std::vector<uint8_t>& viewer) {
     const auto at = std::search(viewer.begin(), viewer.end(), dataSpaceMarker.begin(), dataSpaceMarker.end());
     if (at == viewer.end()) return PackError{"not a selfdoc DOS viewer: it holds no data space"};
     const size_t offset = size_t(at - viewer.begin());
-    if (offset < limitRecordLength || viewer.size() - offset < textAddress)
+    if (offset < limitRecordLength || viewer.size() - offset < carriedOffsetOf(textAddress))
         return PackError{"not a usable selfdoc DOS viewer: its data space is cut short"};
     if (viewer[offset + versionAddress] != imageFormatVersion)
         return PackError{"not a usable selfdoc DOS viewer: its data space has format " +
@@ -78,17 +100,15 @@ Result<std::vector<uint8_t>> packDosViewer(const std::vector<uint8_t>& viewer, c
     const size_t used = imageSizeFor(document.textLength(), document.lineCount());
     if (layout.spaceAddress + used > layout.documentLimit) return PackError{tooLargeFor(layout, document)};
     std::vector<uint8_t> program(viewer.begin(), viewer.begin() + long(layout.spaceOffset));
-    program.insert(program.end(), image.begin(), image.begin() + long(used));
+    const std::vector<uint8_t> carried = carriedForm(image, used);
+    program.insert(program.end(), carried.begin(), carried.end());
     return program;
 }
 
 Result<std::vector<uint8_t>> dosCarriedSpace(const std::vector<uint8_t>& viewer) {
     const Result<DosLayout> layout = findDosLayout(viewer);
     if (!layout) return layout.error();
-    std::vector<uint8_t> space(viewer.begin() + long(layout->spaceOffset), viewer.end());
-    if (space.size() > dataSpaceSize) space.resize(dataSpaceSize);
-    space.resize(dataSpaceSize, 0);
-    return soundSpace(std::move(space));
+    return soundSpace(spaceOf(std::vector<uint8_t>(viewer.begin() + long(layout->spaceOffset), viewer.end())));
 }
 
 }  // namespace selfdoc

@@ -10,7 +10,8 @@
 namespace selfdoc {
 
 // Where a DOS viewer keeps its document. The program runs at 0100h of its segment; the data
-// space is the last part of the file, from the marker on, so it lies at 0100h + its offset.
+// space is the last part of the file, from the marker on, so it lies at 0100h + its offset,
+// carried without the header area's zeros (document/carried_space.h) and spread out at start-up.
 // The word before the marker is the first address the image must not reach: there the
 // viewer's variables begin, and above them the stack up to FFFEh.
 struct DosLayout {

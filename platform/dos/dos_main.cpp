@@ -3,12 +3,12 @@
 
 #include "document/document_image.h"
 #include "platform/dos/dos_console.h"
+#include "platform/dos/dos_space.h"
 #include "viewer/command_loop.h"
 #include "viewer/viewer_state.h"
 
-// Placed by the linker: the data space (last in the file, see dos_space.cpp), and the end of the
-// memory a document may fill, where the variables and the stack begin.
-extern "C" const uint8_t selfdocDataSpace[];
+// Placed by the linker: the end of the memory a document may fill, where the variables and the
+// stack begin.
 extern "C" const uint8_t selfdocDocumentLimit[];
 
 namespace selfdoc::dos {
@@ -36,7 +36,7 @@ int run() {
     BiosScreen screen;
     BiosKeys keys;
     DosFiles files;
-    const DocumentImage image(selfdocDataSpace);
+    const DocumentImage image(spreadDataSpace());
     if (!fitsSegment(image) || validateImage(image) != ImageProblem::none) return refuse(screen);
     Viewer viewer(image, screen, keys, files);
     runCommandLoop(viewer);

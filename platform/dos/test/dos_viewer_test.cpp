@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dos/test/two_targets.h"
+#include "document/carried_space.h"
 #include "document/image_format.h"
 #include "pack/dos_target.h"
 #include "pack/image_builder.h"
@@ -64,8 +65,9 @@ TEST(DosImage, TakesTheLargestDocumentAndRefusesOneByteMore) {
     ASSERT_EQ(cost(largest), capacity);
     const Result<std::vector<uint8_t>> program = dosViewerOf(largest);
     ASSERT_EQ(errorOf(program), "");
-    EXPECT_EQ(program->size() + 0x100, findDosLayout(dosStub())->documentLimit)
-        << "the image ends right at the variables";
+    const DosLayout layout = *findDosLayout(dosStub());
+    EXPECT_EQ(program->size(), layout.spaceOffset + carriedOffsetOf(layout.documentLimit - layout.spaceAddress))
+        << "the image, spread out, ends right at the variables";
 
     const std::string error = errorOf(dosViewerOf(largest + "x\r\n"));
     EXPECT_NE(error.find("too large for the DOS viewer"), std::string::npos) << error;
@@ -113,7 +115,7 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
     const Result<std::vector<uint8_t>> packed = dosViewerOf("text\r\n");
     ASSERT_EQ(errorOf(packed), "");
     std::vector<uint8_t> pastTheSegment = *packed;
-    const size_t tableWord = findDosLayout(pastTheSegment)->spaceOffset + tableAddressAddress;
+    const size_t tableWord = findDosLayout(pastTheSegment)->spaceOffset + carriedOffsetOf(tableAddressAddress);
     pastTheSegment[tableWord] = 0x00;
     pastTheSegment[tableWord + 1] = 0xF0;
 
