@@ -25,10 +25,15 @@ struct DosRunResult {
     std::string error;             // empty when the run produced its records
 };
 
-// A fresh folder, mounted as drive C: for one run, removed when done unless kept.
+// The machines DOSBox emulates that the viewer is run on: VGA, and the monochrome and CGA
+// adapters (text at B000h in mode 7, and B800h).
+inline constexpr const char* vgaMachine = "svga_s3";
+inline constexpr const char* dosMachines[] = {vgaMachine, "hercules", "cga"};
+
+// A fresh folder, mounted as drive C: for one run on `machine`, removed when done unless kept.
 class DosBoxRun {
 public:
-    DosBoxRun();
+    explicit DosBoxRun(std::string machine = vgaMachine);
     ~DosBoxRun();
     DosBoxRun(const DosBoxRun&) = delete;
     DosBoxRun& operator=(const DosBoxRun&) = delete;
@@ -41,6 +46,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::string machine_;
     bool keep_ = false;
 };
 
