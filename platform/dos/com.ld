@@ -42,7 +42,6 @@ SECTIONS
         *(.bss .bss.* COMMON)
         selfdocBssEnd = .;
     }
-    selfdocStackTop = 0xFFFE;
 
     /* What the linker makes for position-independent or dynamic code; none here. */
     .unused (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.rel.*) }

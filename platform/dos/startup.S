@@ -30,9 +30,12 @@ _start:
     // The compiled code addresses the stack through ESP: its upper half must be zero.
     movzwl  %sp, %esp
     cld
-    // DOS gives the program as much of the segment as there is; the variables and the
-    // stack need its top, so the stack must start at its usual place.
-    cmpw    $selfdocStackTop, %sp
+    // DOS gives a .COM program the largest free block, which may end below the top of the
+    // segment where the variables and the stack lie; the PSP's word at 2 is the segment past it.
+    movw    %cs, %ax
+    negw    %ax
+    addw    2, %ax
+    cmpw    $0x1000, %ax
     jb      .LnoMemory
     // Clear the variables.
     movw    $selfdocBssStart, %di

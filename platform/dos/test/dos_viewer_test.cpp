@@ -138,6 +138,29 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
     }
 }
 
+// DOS loads a .COM program into less than 64 KB when there is no more; the program must then
+// refuse rather than put its variables and stack past the memory it was given.
+TEST(DosViewer, RefusesToRunInLessThanItsSegment) {
+    if (const std::string missing = dosBoxMissing(); !missing.empty()) FAIL() << missing;
+    const Result<std::vector<uint8_t>> program = dosViewerOf("some text\r\n");
+    ASSERT_EQ(errorOf(program), "");
+    const struct {
+        int heldKilobytes;  // of the emulated machine's 640 KB, about 590 free to programs
+        bool runs;
+    } cases[] = {{480, true}, {580, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heldKilobytes) + " KB held");
+        DosBoxRun dos;
+        dos.holdMemory(c.heldKilobytes);
+        const DosRunResult result = dos.run(*program, {});
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.waits.empty(), !c.runs);
+        EXPECT_EQ(result.exitStatus, c.runs ? 0 : 1);
+        EXPECT_EQ(screenShows(result.final.cells, "selfdoc: not enough memory (a free 64 KB segment is needed)"), !c.runs);
+        if (HasFailure()) dos.keep();
+    }
+}
+
 // A T that DOS refuses returns to the text and says why on the status row, in white on red;
 // a drive that is not there fails the call rather than asking "Abort, Retry, Fail?".
 TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {

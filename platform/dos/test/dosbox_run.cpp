@@ -29,7 +29,7 @@ constexpr const char* runSeconds = "60";
 constexpr size_t screenBytes = 2 * screenRows * screenColumns;
 constexpr size_t recordBytes = 4 + screenBytes;
 
-std::string configuration(const fs::path& folder, const std::string& machine) {
+std::string configuration(const fs::path& folder, const std::string& machine, int heldKilobytes) {
     return "[sdl]\nfullscreen=false\n"
            "[dosbox]\nmachine=" + machine + "\nmemsize=4\n"
            "[cpu]\ncore=normal\ncputype=386\ncycles=max\n"
@@ -38,7 +38,8 @@ std::string configuration(const fs::path& folder, const std::string& machine) {
            "[speaker]\npcspeaker=false\n"
            "[autoexec]\n"
            "mount c \"" + folder.string() + "\"\n"
-           "c:\n"
+           "c:\n" +
+           (heldKilobytes > 0 ? "loadfix -" + std::to_string(heldKilobytes) + "\n" : "") +
            "KEYHOOK VIEWER.COM\n"
            "exit\n";
 }
@@ -125,7 +126,7 @@ DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vect
     }
     writeContent(folder_ / "KEYS.BIN", keyBytes);
     fs::copy_file(keyHook, folder_ / "KEYHOOK.COM");
-    writeContent(folder_ / "dosbox.conf", configuration(folder_, machine_));
+    writeContent(folder_ / "dosbox.conf", configuration(folder_, machine_, heldKilobytes_));
 
     result.error = runDosBox(folder_);
     if (!result.error.empty()) return result;

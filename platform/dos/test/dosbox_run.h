@@ -41,12 +41,16 @@ public:
     // Runs `program` as VIEWER.COM with `keys`; then the hook answers Esc, as the test rig does.
     DosRunResult run(const std::vector<uint8_t>& program, const std::vector<Key>& keys);
 
+    // Leaves that much less conventional memory to the program (DOSBox's loadfix).
+    void holdMemory(int kilobytes) { heldKilobytes_ = kilobytes; }
+
     const std::filesystem::path& folder() const { return folder_; }
     void keep() { keep_ = true; }
 
 private:
     std::filesystem::path folder_;
     std::string machine_;
+    int heldKilobytes_ = 0;
     bool keep_ = false;
 };
 
