@@ -1,12 +1,12 @@
-// The DOS viewer's data space: carried without the header area's zeros, spread out when the program starts.
+// The DOS viewer's data space: the data segment, its image carried without the header area's zeros.
 #pragma once
 
 #include <cstdint>
 
 namespace selfdoc::dos {
 
-// The space with every part at its address and zeros between them, from the start of the
-// space up to the variables. Called once, before anything reads the space.
+// The space with marker and title moved from where start-up put the carried form to their
+// addresses. Called once, before anything reads the space.
 const uint8_t* spreadDataSpace();
 
 }  // namespace selfdoc::dos

@@ -19,7 +19,9 @@ std::string documentOfSize(size_t size) {
     std::string text;
     size_t left = size;
     for (int line = 1; left >= 4; ++line) {
-        const size_t content = std::min<size_t>(76, left - 4);
+        size_t content = std::min<size_t>(76, left - 4);
+        // A rest below four bytes would be no line: this one takes four fewer.
+        if (const size_t rest = left - content - 4; rest > 0 && rest < 4) content -= 4;
         std::string row = "line " + std::to_string(line) + " ";
         row.resize(content, char('a' + line % 26));
         text += row.substr(0, content) + "\r\n";
@@ -50,28 +52,43 @@ bool screenShows(const VideoBuffer& screen, const std::string& words) {
     return false;
 }
 
-// Room to spare: the segment takes the shipped manual four times over, and leaves the stack at least 1 KB.
-TEST(DosImage, TheSegmentCarriesTheManualWithRoomToSpare) {
-    const Result<DosLayout> found = findDosLayout(dosStub());
-    ASSERT_EQ(errorOf(found), "");
-    const DosLayout& layout = *found;
-    EXPECT_GE(dosTextCapacity(layout), 4u * cost(shippedManualText())) << "code and data leave too little for a document";
-    EXPECT_LE(layout.documentLimit + 0x400u, 0x10000u) << "too little stack";
+// Bytes of a viewer packed with a document of `cost` text bytes plus two per line, headers aside.
+size_t programSize(size_t cost) {
+    return findDosLayout(dosStub())->spaceOffset + carriedOffsetOf(textAddress) + cost + 2;
 }
 
-TEST(DosImage, TakesTheLargestDocumentAndRefusesOneByteMore) {
-    const size_t capacity = dosTextCapacity(*findDosLayout(dosStub()));
-    const std::string largest = documentOfSize(capacity);
-    ASSERT_EQ(cost(largest), capacity);
-    const Result<std::vector<uint8_t>> program = dosViewerOf(largest);
-    ASSERT_EQ(errorOf(program), "");
-    const DosLayout layout = *findDosLayout(dosStub());
-    EXPECT_EQ(program->size(), layout.spaceOffset + carriedOffsetOf(layout.documentLimit - layout.spaceAddress))
-        << "the image, spread out, ends right at the variables";
-
-    const std::string error = errorOf(dosViewerOf(largest + "x\r\n"));
-    EXPECT_NE(error.find("too large for the DOS viewer"), std::string::npos) << error;
-    EXPECT_NE(error.find("must not exceed " + std::to_string(capacity)), std::string::npos) << error;
+// The largest document the data space takes packs for DOS: a .COM program while it fits one,
+// from one byte more an MZ program whose header gives it the memory of its data segment.
+TEST(DosImage, CarriesEveryDocumentTheDataSpaceTakes) {
+    const size_t largest = dosTextCapacity();
+    EXPECT_THROW(packedSpace(documentOfSize(largest + 1)), std::runtime_error) << "the data space takes more";
+    constexpr size_t largestCom = 0x10000 - 0x100 - 2;
+    const size_t comRoom = largest - (programSize(largest) - largestCom);
+    const struct {
+        size_t cost;
+        bool exe;
+    } cases[] = {{8, false}, {comRoom, false}, {comRoom + 1, true}, {largest, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cost) + " bytes of text and table");
+        const std::string text = documentOfSize(c.cost);
+        ASSERT_EQ(cost(text), c.cost);
+        const Result<std::vector<uint8_t>> program = dosViewerOf(text);
+        ASSERT_EQ(errorOf(program), "");
+        EXPECT_EQ(isDosExe(*program), c.exe);
+        if (!c.exe) {
+            EXPECT_EQ(program->size(), programSize(c.cost));
+            continue;
+        }
+        const std::vector<uint8_t>& exe = *program;
+        const auto word = [&exe](size_t at) { return size_t(exe[at] | exe[at + 1] << 8); };
+        EXPECT_EQ(exe.size(), 32 + programSize(c.cost));
+        EXPECT_EQ((word(4) - 1) * 512 + (word(2) == 0 ? 512 : word(2)), exe.size()) << "pages and last page";
+        EXPECT_EQ(word(6), 0u) << "relocations";
+        const size_t moduleParagraphs = (exe.size() - 32 + 15) / 16;
+        const size_t dataSegmentEnd = (0x100 + findDosLayout(exe)->spaceOffset) / 16 + 0x1000;
+        EXPECT_EQ(0x10 + moduleParagraphs + word(10), dataSegmentEnd) << "memory past the load module";
+        EXPECT_EQ(extractText(*dosCarriedSpace(exe)), text);
+    }
 }
 
 TEST(DosImage, RepackingReplacesTheDocumentAndItReadsBack) {
@@ -99,14 +116,18 @@ TEST(DosImage, RefusesWhatIsNoDosViewer) {
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
+// The largest document, an MZ program, on every machine: its last line is the data segment's last bytes.
 TEST(DosViewer, ShowsTheLargestDocumentToItsLastLine) {
-    const std::string largest = documentOfSize(dosTextCapacity(*findDosLayout(dosStub())));
-    TwoTargets targets(largest, "The largest document");
-    ASSERT_EQ(targets.run({keys::end, keys::up, keys::down, keys::pageUp, keys::home, keys::end}), "")
-        << "run folder kept: " << targets.dos.folder();
+    const std::string largest = documentOfSize(dosTextCapacity());
     const std::string lastLine = largest.substr(largest.rfind('\n', largest.size() - 2) + 1);
-    EXPECT_EQ(rowText(targets.dosLastScreen().cells, 23).substr(0, lastLine.size() - 2),
-              lastLine.substr(0, lastLine.size() - 2));
+    for (const char* machine : dosMachines) {
+        SCOPED_TRACE(machine);
+        TwoTargets targets(largest, "The largest document", machine);
+        ASSERT_EQ(targets.run({keys::end, keys::up, keys::down, keys::pageUp, keys::home, keys::end}), "")
+            << "run folder kept: " << targets.dos.folder();
+        EXPECT_EQ(rowText(targets.dosLastScreen().cells, 23).substr(0, lastLine.size() - 2),
+                  lastLine.substr(0, lastLine.size() - 2));
+    }
 }
 
 // Images the program must refuse before drawing: exit status 1 and its one refusal on the screen.
@@ -116,15 +137,15 @@ TEST(DosViewer, RefusesAnImageItCannotShow) {
     ASSERT_EQ(errorOf(packed), "");
     std::vector<uint8_t> pastTheSegment = *packed;
     const size_t tableWord = findDosLayout(pastTheSegment)->spaceOffset + carriedOffsetOf(tableAddressAddress);
-    pastTheSegment[tableWord] = 0x00;
-    pastTheSegment[tableWord + 1] = 0xF0;
+    pastTheSegment[tableWord] = 0xFE;
+    pastTheSegment[tableWord + 1] = 0xFF;
 
     const struct {
         const char* what;
         std::vector<uint8_t> program;
     } cases[] = {
         {"the stub, with no document", dosStub()},
-        {"a line table beyond the segment", pastTheSegment},
+        {"a line table past the end of the data space", pastTheSegment},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +177,7 @@ TEST(DosViewer, RefusesToRunInLessThanItsSegment) {
         ASSERT_EQ(result.error, "");
         EXPECT_EQ(result.waits.empty(), !c.runs);
         EXPECT_EQ(result.exitStatus, c.runs ? 0 : 1);
-        EXPECT_EQ(screenShows(result.final.cells, "selfdoc: not enough memory (a free 64 KB segment is needed)"), !c.runs);
+        EXPECT_EQ(screenShows(result.final.cells, "selfdoc: not enough memory"), !c.runs);
         if (HasFailure()) dos.keep();
     }
 }
