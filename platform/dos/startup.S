@@ -1,8 +1,12 @@
 // Start-up of the DOS viewer, a .COM program or the same bytes behind an MZ header: DOS has set
 // CS and DS to the PSP's segment, the code at 0100h (com.ld).
+// The preprocessor's i386 would stand for 1 in the .arch directive.
+#undef i386
     .code16
     .section .text.startup_com, "ax"
     .globl _start
+    // Up to the processor check's verdict, 8086 instructions only, its jumps included.
+    .arch i8086
 _start:
     // A stack in the PSP's last 164 bytes (FCBs and command line, unused) until the data
     // segment is ready: the one DOS gave may lie where the data space is moved to.
@@ -35,6 +39,7 @@ _start:
     popf
     testw   $0xF000, %ax
     jz      .LoldProcessor
+    .arch i386
     // The compiled code addresses the stack through ESP: its upper half must be zero.
     movzwl  %sp, %esp
     cld
