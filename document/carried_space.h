@@ -1,5 +1,6 @@
 // The data space as the DOS viewer's file carries it: the header area's runs of zeros, between the
-// version and the title and between the title and the text's length, left out.
+// version and the title and between the title and the text's length, left out, and the line
+// table too, rebuilt from the text (document/line_table.h).
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 
 namespace selfdoc {
 
-// Marker and version, then the title, then everything from the text's length on.
+// Marker and version, then the title, then the header and the text.
 inline constexpr uint16_t carriedTitleOffset = versionAddress + 1;
 inline constexpr uint16_t carriedHeaderOffset = carriedTitleOffset + titleLength;
 

@@ -6,6 +6,7 @@
 
 #include "document/carried_space.h"
 #include "document/document_image.h"
+#include "document/line_table.h"
 #include "document/image_format.h"
 #include "pack/space_marker.h"
 #include "pack/viewer_binary.h"
@@ -69,15 +70,16 @@ Bytes exeHeaderFor(const Bytes& program, size_t spaceOffset) {
     return header;
 }
 
-// The image as the file carries it, its first `used` bytes without the header area's zeros.
-Bytes carriedForm(const Bytes& image, size_t used) {
+// The image as the file carries it: without the header area's zeros, up to the text's end.
+Bytes carriedForm(const Bytes& image, size_t textEnd) {
     Bytes carried(image.begin(), image.begin() + carriedTitleOffset);
     carried.insert(carried.end(), image.begin() + titleAddress, image.begin() + titleAddress + titleLength);
-    carried.insert(carried.end(), image.begin() + textLengthAddress, image.begin() + long(used));
+    carried.insert(carried.end(), image.begin() + textLengthAddress, image.begin() + long(textEnd));
     return carried;
 }
 
-// The whole space of a carried form, zeros put back where it leaves them out and past its end.
+// The whole space of a carried form, zeros put back where it leaves them out and past its end,
+// and the line table rebuilt.
 Bytes spaceOf(const Bytes& carried) {
     Bytes space(dataSpaceSize, 0);
     const auto part = [&](size_t from, size_t end, size_t address) {
@@ -87,6 +89,7 @@ Bytes spaceOf(const Bytes& carried) {
     part(0, carriedTitleOffset, markerAddress);
     part(carriedTitleOffset, carriedHeaderOffset, titleAddress);
     part(carriedHeaderOffset, carriedHeaderOffset + dataSpaceSize - textLengthAddress, textLengthAddress);
+    rebuildLineTable(space.data());
     return space;
 }
 
@@ -133,7 +136,7 @@ Result<Bytes> packDosViewer(const Bytes& viewer, const Bytes& image) {
     if (used > dataSpaceSize) return PackError{tooLargeFor(document)};
     const Bytes stub = programOf(viewer);
     Bytes program(stub.begin(), stub.begin() + long(layout->spaceOffset));
-    const Bytes carried = carriedForm(image, used);
+    const Bytes carried = carriedForm(image, textAddress + document.textLength());
     program.insert(program.end(), carried.begin(), carried.end());
     if (program.size() <= largestCom) return program;
     Bytes exe = exeHeaderFor(program, layout->spaceOffset);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/carried_space.h"
+#include "document/line_table.h"
 
 // The pack tool keeps the program up to the marker and puts a document image's carried form
 // from the marker on; the linker places this last in the file. Start-up moves the carried form
@@ -24,6 +25,7 @@ const uint8_t* spreadDataSpace() {
     std::memmove(space + markerAddress, carried, carriedTitleOffset);
     std::memmove(space + titleAddress, carried + carriedTitleOffset, titleLength);
     std::memset(space + titleAddress + titleLength, 0, textLengthAddress - titleAddress - titleLength);
+    rebuildLineTable(space);
     return space;
 }
 

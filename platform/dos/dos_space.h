@@ -6,7 +6,7 @@
 namespace selfdoc::dos {
 
 // The space with marker and title moved from where start-up put the carried form to their
-// addresses. Called once, before anything reads the space.
+// addresses, and its line table. Called once, before anything reads the space.
 const uint8_t* spreadDataSpace();
 
 }  // namespace selfdoc::dos

@@ -209,7 +209,7 @@ TEST_F(PackCommand, ADosViewerTooLargeForACOMProgramIsAnMzProgram) {
     const struct {
         size_t lines;
         bool exe;
-    } cases[] = {{10, false}, {700, true}};
+    } cases[] = {{10, false}, {740, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines of 80 bytes");
         std::string text;

@@ -52,42 +52,53 @@ bool screenShows(const VideoBuffer& screen, const std::string& words) {
     return false;
 }
 
-// Bytes of a viewer packed with a document of `cost` text bytes plus two per line, headers aside.
-size_t programSize(size_t cost) {
-    return findDosLayout(dosStub())->spaceOffset + carriedOffsetOf(textAddress) + cost + 2;
+// Lines of 80 bytes and a shorter last one, `size` bytes in all (at least 2).
+std::string documentOfBytes(size_t size) {
+    std::string text;
+    while (size - text.size() > 81) text += std::string(78, char('a' + text.size() / 80 % 26)) + "\r\n";
+    return text + std::string(size - text.size() - 2, 'z') + "\r\n";
+}
+
+// Bytes of a viewer packed with `text`, headers aside: the line table is not carried.
+size_t programSize(const std::string& text) {
+    return findDosLayout(dosStub())->spaceOffset + carriedOffsetOf(textAddress) + text.size();
 }
 
 // The largest document the data space takes packs for DOS: a .COM program while it fits one,
 // from one byte more an MZ program whose header gives it the memory of its data segment.
 TEST(DosImage, CarriesEveryDocumentTheDataSpaceTakes) {
     const size_t largest = dosTextCapacity();
+    ASSERT_EQ(cost(documentOfSize(largest)), largest);
     EXPECT_THROW(packedSpace(documentOfSize(largest + 1)), std::runtime_error) << "the data space takes more";
     constexpr size_t largestCom = 0x10000 - 0x100 - 2;
-    const size_t comRoom = largest - (programSize(largest) - largestCom);
+    const size_t comRoom = largestCom - programSize("");
     const struct {
-        size_t cost;
+        std::string text;
         bool exe;
-    } cases[] = {{8, false}, {comRoom, false}, {comRoom + 1, true}, {largest, true}};
+    } cases[] = {
+        {documentOfBytes(8), false},
+        {documentOfBytes(comRoom), false},
+        {documentOfBytes(comRoom + 1), true},
+        {documentOfSize(largest), true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.cost) + " bytes of text and table");
-        const std::string text = documentOfSize(c.cost);
-        ASSERT_EQ(cost(text), c.cost);
-        const Result<std::vector<uint8_t>> program = dosViewerOf(text);
+        SCOPED_TRACE(std::to_string(c.text.size()) + " bytes of text");
+        const Result<std::vector<uint8_t>> program = dosViewerOf(c.text);
         ASSERT_EQ(errorOf(program), "");
         EXPECT_EQ(isDosExe(*program), c.exe);
+        EXPECT_EQ(extractText(*dosCarriedSpace(*program)), c.text);
         if (!c.exe) {
-            EXPECT_EQ(program->size(), programSize(c.cost));
+            EXPECT_EQ(program->size(), programSize(c.text));
             continue;
         }
         const std::vector<uint8_t>& exe = *program;
         const auto word = [&exe](size_t at) { return size_t(exe[at] | exe[at + 1] << 8); };
-        EXPECT_EQ(exe.size(), 32 + programSize(c.cost));
+        EXPECT_EQ(exe.size(), 32 + programSize(c.text));
         EXPECT_EQ((word(4) - 1) * 512 + (word(2) == 0 ? 512 : word(2)), exe.size()) << "pages and last page";
         EXPECT_EQ(word(6), 0u) << "relocations";
         const size_t moduleParagraphs = (exe.size() - 32 + 15) / 16;
         const size_t dataSegmentEnd = (0x100 + findDosLayout(exe)->spaceOffset) / 16 + 0x1000;
         EXPECT_EQ(0x10 + moduleParagraphs + word(10), dataSegmentEnd) << "memory past the load module";
-        EXPECT_EQ(extractText(*dosCarriedSpace(exe)), text);
     }
 }
 
