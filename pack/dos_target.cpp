@@ -28,15 +28,20 @@ constexpr size_t exeHeaderLength = 2 * paragraph;
 // header gives the PSP's own, so the code runs at 0100h as in a .COM program.
 constexpr uint16_t pspSegment = 0xFFF0;
 
-bool isExe(const Bytes& viewer) { return viewer.size() >= exeHeaderLength && viewer[0] == 'M' && viewer[1] == 'Z'; }
-
 uint16_t wordAt(const Bytes& bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
+
+// An MZ header as this tool writes it, not just any: other programs (of other systems too)
+// begin with MZ.
+bool isExe(const Bytes& viewer) {
+    return viewer.size() >= exeHeaderLength && viewer[0] == 'M' && viewer[1] == 'Z' &&
+           wordAt(viewer, 8) == exeHeaderLength / paragraph && wordAt(viewer, 6) == 0 &&
+           wordAt(viewer, 0x14) == programAddress && wordAt(viewer, 0x16) == pspSegment;
+}
 
 // The program as a .COM holds it: an MZ viewer without its header.
 Bytes programOf(const Bytes& viewer) {
     if (!isExe(viewer)) return viewer;
-    const size_t header = std::min(viewer.size(), size_t(wordAt(viewer, 8)) * paragraph);
-    return Bytes(viewer.begin() + long(header), viewer.end());
+    return Bytes(viewer.begin() + long(exeHeaderLength), viewer.end());
 }
 
 // The MZ header for `program`: its load module, run at FFF0h:0100h, with the memory the data

@@ -121,6 +121,14 @@ TEST(DosImage, RefusesWhatIsNoDosViewer) {
     unixLike.insert(unixLike.end(), space.begin(), space.end());
     error = errorOf(packDosViewer(unixLike, space));
     EXPECT_NE(error.find("more than a .COM program can hold"), std::string::npos) << error;
+    // Another system's MZ program that carries a data space is not taken for one of these.
+    std::vector<uint8_t> foreignMz(0x40, 0);
+    foreignMz[0] = 'M';
+    foreignMz[1] = 'Z';
+    foreignMz[8] = 4;
+    foreignMz.insert(foreignMz.end(), space.begin(), space.end());
+    error = errorOf(packDosViewer(foreignMz, space));
+    EXPECT_NE(error.find("more than a .COM program can hold"), std::string::npos) << error;
     std::vector<uint8_t> cut = dosStub();
     cut.resize(findDosLayout(cut)->spaceOffset + 100);
     error = errorOf(packDosViewer(cut, packedSpace("text\n")));
