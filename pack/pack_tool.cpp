@@ -125,7 +125,12 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (!binary) return binary.error();
     const Result<Bytes> program = viewerCarrying(*binary, *image, options, displayName(viewer));
     if (!program) return program.error();
-    return writeFile(options.output, asText(*program), options.target->fileMode);
+    if (const Status written = writeFile(options.output, asText(*program), options.target->fileMode); !written)
+        return written;
+    if (isDosExe(*program))
+        std::printf("%s: written as an MZ program (.EXE): the document is more than a .COM program holds\n",
+                    displayName(options.output).c_str());
+    return Done{};
 }
 
 Result<Verdict> checkInput(const Options& options) {

@@ -38,7 +38,8 @@ bool isElf(const Bytes& viewer) {
     return viewer.size() >= 4 && viewer[0] == 0x7F && viewer[1] == 'E' && viewer[2] == 'L' && viewer[3] == 'F';
 }
 
-// A DOS viewer is a .COM program: no header of its own, so anything but the other formats.
+// A DOS viewer is a .COM program or the same behind an MZ header: anything but the other formats
+// that holds a DOS data space.
 bool isDosProgram(const Bytes& viewer) {
     return !isElf(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
 }

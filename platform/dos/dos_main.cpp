@@ -3,13 +3,9 @@
 
 #include "document/document_image.h"
 #include "platform/dos/dos_console.h"
+#include "platform/dos/dos_space.h"
 #include "viewer/command_loop.h"
 #include "viewer/viewer_state.h"
-
-// Placed by the linker: the data space (last in the file, see dos_space.cpp), and the end of the
-// memory a document may fill, where the variables and the stack begin.
-extern "C" const uint8_t selfdocDataSpace[];
-extern "C" const uint8_t selfdocDocumentLimit[];
 
 namespace selfdoc::dos {
 
@@ -17,21 +13,9 @@ namespace {
 
 constexpr uint8_t badImageStatus = 1;
 
-// Whether header, text and table end below the variables; only the header is read to tell.
-bool fitsSegment(const DocumentImage& image) {
-    const uintptr_t end = reinterpret_cast<uintptr_t>(image.space()) + image.tableAddress() +
-                          2u * uint16_t(image.lineCount());
-    return end <= reinterpret_cast<uintptr_t>(selfdocDocumentLimit);
-}
-
-void say(Screen& screen, const char* text) {
-    while (*text != 0) screen.teletype(uint8_t(*text++));
-}
-
-int refuse(Screen& screen, const char* why) {
-    say(screen, "selfdoc: ");
-    say(screen, why);
-    say(screen, "\r\n");
+// One message for every image it cannot show: the pack tool's --info says what is wrong with it.
+int refuse(Screen& screen) {
+    screen.printString("selfdoc: no document this viewer can show (see selfdoc-pack --info)\r\n$");
     return badImageStatus;
 }
 
@@ -41,10 +25,8 @@ int run() {
     BiosScreen screen;
     BiosKeys keys;
     DosFiles files;
-    const DocumentImage image(selfdocDataSpace);
-    if (!fitsSegment(image)) return refuse(screen, "the document runs past the memory this viewer has for it");
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
-        return refuse(screen, describeImageProblem(problem));
+    const DocumentImage image(spreadDataSpace());
+    if (validateImage(image) != ImageProblem::none) return refuse(screen);
     Viewer viewer(image, screen, keys, files);
     runCommandLoop(viewer);
     return 0;

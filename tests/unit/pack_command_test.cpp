@@ -204,6 +204,25 @@ TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
     }
 }
 
+// A DOS viewer too large for a .COM program is written as an MZ program, and the tool says so.
+TEST_F(PackCommand, ADosViewerTooLargeForACOMProgramIsAnMzProgram) {
+    const struct {
+        size_t lines;
+        bool exe;
+    } cases[] = {{10, false}, {740, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines of 80 bytes");
+        std::string text;
+        for (size_t k = 0; k < c.lines; ++k) text += std::string(78, char('a' + k % 26)) + "\r\n";
+        writeFile(dir / "doc.txt", text);
+        const Outcome packed = pack({"--target", "dos", at("doc.txt"), "-o", at("VIEWER")});
+        ASSERT_EQ(packed.status, 0) << packed.err;
+        EXPECT_EQ(readFile(dir / "VIEWER").starts_with("MZ"), c.exe);
+        EXPECT_EQ(packed.out.find("written as an MZ program") != std::string::npos, c.exe) << packed.out;
+        EXPECT_EQ(pack({"--extract", at("VIEWER")}).out, text);
+    }
+}
+
 TEST_F(PackCommand, StandardInputAndThePackedViewerBesideTheTool) {
     // No --viewer: the selfdoc beside the tool, which already carries the manual.
     const Outcome packed = pack({"--title=From a pipe", "-o", at("viewer"), "--", "-"}, "piped\n");

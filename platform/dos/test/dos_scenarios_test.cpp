@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <tuple>
 
 #include "platform/dos/test/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
@@ -40,14 +41,15 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 
 namespace {
 
-class SharedScenario : public testing::TestWithParam<Scenario> {};
+class SharedScenario : public testing::TestWithParam<std::tuple<Scenario, const char*>> {};
 
 TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
-    const Scenario& scenario = GetParam();
+    const auto& [scenario, machine] = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
-    SCOPED_TRACE("scenario " + scenario.name + " at " SELFDOC_DOS_SCENARIOS ":" + std::to_string(scenario.line));
+    SCOPED_TRACE("scenario " + scenario.name + " at " SELFDOC_DOS_SCENARIOS ":" + std::to_string(scenario.line) +
+                 " on " + machine);
 
-    TwoTargets targets(scenario.text, scenario.title);
+    TwoTargets targets(scenario.text, scenario.title, machine);
     const std::string difference = targets.run(scenario.keys);
     expectScreen(scenario, targets.rig.lastScreen(), targets.rig.lastCursor(), "in-memory");
     ASSERT_EQ(difference, "") << "run folder kept: " << targets.dos.folder();
@@ -63,13 +65,16 @@ TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
     if (HasFailure()) targets.dos.keep();
 }
 
-std::string scenarioName(const testing::TestParamInfo<Scenario>& info) {
+std::string scenarioName(const testing::TestParamInfo<std::tuple<Scenario, const char*>>& info) {
+    const auto& [scenario, machine] = info.param;
     std::string name;
-    for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name.empty() ? "unnamed_" + std::to_string(info.index) : name;
+    for (const char c : scenario.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    if (name.empty()) name = "unnamed_" + std::to_string(info.index);
+    return name + "_" + machine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dos, SharedScenario, testing::ValuesIn(scenarios()), scenarioName);
+INSTANTIATE_TEST_SUITE_P(Dos, SharedScenario,
+                         testing::Combine(testing::ValuesIn(scenarios()), testing::ValuesIn(dosMachines)), scenarioName);
 
 }  // namespace
 }  // namespace selfdoc::test

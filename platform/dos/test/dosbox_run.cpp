@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <cstdlib>
 
 #include "tests/support/scratch_directory.h"
@@ -28,16 +29,17 @@ constexpr const char* runSeconds = "60";
 constexpr size_t screenBytes = 2 * screenRows * screenColumns;
 constexpr size_t recordBytes = 4 + screenBytes;
 
-std::string configuration(const fs::path& folder) {
+std::string configuration(const fs::path& folder, const std::string& machine, int heldKilobytes) {
     return "[sdl]\nfullscreen=false\n"
-           "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
+           "[dosbox]\nmachine=" + machine + "\nmemsize=4\n"
            "[cpu]\ncore=normal\ncputype=386\ncycles=max\n"
            "[mixer]\nnosound=true\n"
            "[midi]\nmpu401=none\nmididevice=none\n"
            "[speaker]\npcspeaker=false\n"
            "[autoexec]\n"
            "mount c \"" + folder.string() + "\"\n"
-           "c:\n"
+           "c:\n" +
+           (heldKilobytes > 0 ? "loadfix -" + std::to_string(heldKilobytes) + "\n" : "") +
            "KEYHOOK VIEWER.COM\n"
            "exit\n";
 }
@@ -101,7 +103,7 @@ std::string dosBoxMissing() {
     return "";
 }
 
-DosBoxRun::DosBoxRun() {
+DosBoxRun::DosBoxRun(std::string machine) : machine_(std::move(machine)) {
     fs::create_directories(runsFolder);
     std::string pattern = (fs::path(runsFolder) / "run-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -124,7 +126,7 @@ DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vect
     }
     writeContent(folder_ / "KEYS.BIN", keyBytes);
     fs::copy_file(keyHook, folder_ / "KEYHOOK.COM");
-    writeContent(folder_ / "dosbox.conf", configuration(folder_));
+    writeContent(folder_ / "dosbox.conf", configuration(folder_, machine_, heldKilobytes_));
 
     result.error = runDosBox(folder_);
     if (!result.error.empty()) return result;

@@ -25,10 +25,15 @@ struct DosRunResult {
     std::string error;             // empty when the run produced its records
 };
 
-// A fresh folder, mounted as drive C: for one run, removed when done unless kept.
+// The machines DOSBox emulates that the viewer is run on: VGA, and the monochrome and CGA
+// adapters (text at B000h in mode 7, and B800h).
+inline constexpr const char* vgaMachine = "svga_s3";
+inline constexpr const char* dosMachines[] = {vgaMachine, "hercules", "cga"};
+
+// A fresh folder, mounted as drive C: for one run on `machine`, removed when done unless kept.
 class DosBoxRun {
 public:
-    DosBoxRun();
+    explicit DosBoxRun(std::string machine = vgaMachine);
     ~DosBoxRun();
     DosBoxRun(const DosBoxRun&) = delete;
     DosBoxRun& operator=(const DosBoxRun&) = delete;
@@ -36,11 +41,16 @@ public:
     // Runs `program` as VIEWER.COM with `keys`; then the hook answers Esc, as the test rig does.
     DosRunResult run(const std::vector<uint8_t>& program, const std::vector<Key>& keys);
 
+    // Leaves that much less conventional memory to the program (DOSBox's loadfix).
+    void holdMemory(int kilobytes) { heldKilobytes_ = kilobytes; }
+
     const std::filesystem::path& folder() const { return folder_; }
     void keep() { keep_ = true; }
 
 private:
     std::filesystem::path folder_;
+    std::string machine_;
+    int heldKilobytes_ = 0;
     bool keep_ = false;
 };
 

@@ -111,7 +111,9 @@ writeSnapshot:
         mov     ax, 40h
         mov     ds, ax
         mov     ax, [50h]               ; column in the low byte, row in the high byte
+        mov     cl, [49h]               ; the video mode: 7 is monochrome text, at B000h
         pop     ds
+        mov     [videoMode], cl
         mov     [recordRow], ah
         mov     [recordColumn], al
         mov     bx, [screensHandle]
@@ -119,8 +121,12 @@ writeSnapshot:
         mov     cx, 4
         mov     dx, kind
         int     21h
-        push    ds
         mov     ax, 0B800h
+        cmp     byte [videoMode], 7
+        jne     .colour
+        mov     ax, 0B000h
+.colour:
+        push    ds
         mov     ds, ax
         mov     ah, 40h
         mov     cx, 4000
@@ -176,6 +182,7 @@ secondFcb       dw      6Ch, 0
 
 keysHandle      dw      0
 screensHandle   dw      0
+videoMode       db      0
 oldKeyboard     dd      0
 escGiven        db      0
 status          db      0

@@ -44,7 +44,8 @@ std::string screenDifference(const VideoBuffer& a, Position aCursor, const Video
     return "";
 }
 
-TwoTargets::TwoTargets(std::string_view text, std::string_view title) : rig(text, title, &files) {
+TwoTargets::TwoTargets(std::string_view text, std::string_view title, const char* machine)
+    : rig(text, title, &files), dos(machine) {
     const Result<std::vector<uint8_t>> program = packDosViewer(dosStub(), rig.space);
     if (!program) throw std::runtime_error("the DOS viewer does not take the document: " + program.error().message);
     program_ = *program;

@@ -21,7 +21,7 @@ std::string screenDifference(const VideoBuffer& a, Position aCursor, const Video
 
 class TwoTargets {
 public:
-    TwoTargets(std::string_view text, std::string_view title);
+    TwoTargets(std::string_view text, std::string_view title, const char* machine = vgaMachine);
 
     // Runs keys on both viewers. Returns what stopped the DOS run or what differs between
     // the two (the screens at every key wait, the final screens, the exit status), or empty.
