@@ -162,10 +162,15 @@ inline Finding checkTranscoded(std::string_view input, const std::string& text) 
 
 // The text the pack tool should make of input: cp437 is the bytes with normalised line ends.
 inline Finding checkDecoded(std::string_view input, const DecodeSettings& settings, const DecodedDocument& document) {
-    const bool utf8 = settings.encoding == Encoding::utf8 ||
-                      (settings.encoding == Encoding::automatic && strictlyUtf8(input));
-    if (document.encoding != (utf8 ? Encoding::utf8 : Encoding::cp437))
-        return std::string("read as ") + (utf8 ? "code page 437" : "UTF-8") + " where the input says otherwise";
+    // Automatic reading takes valid UTF-8 as UTF-8, and may take mostly UTF-8 so too.
+    const bool validUtf8 = strictlyUtf8(input);
+    if (settings.encoding == Encoding::automatic && validUtf8 && document.encoding != Encoding::utf8)
+        return "valid UTF-8 read as code page 437";
+    const bool utf8 = document.encoding == Encoding::utf8;
+    if (settings.encoding != Encoding::automatic && document.encoding != settings.encoding)
+        return "read in another encoding than the one asked for";
+    if (utf8 && !validUtf8 && !settings.replacement && document.problems.empty())
+        return "input that is not UTF-8 read as UTF-8 without a problem";
     if (document.text != normaliseLineEnds(document.text)) return "the decoded text has a line end other than CR LF";
     if (!utf8) {
         if (Finding f = checkNormalised(input, document.text)) return "code page 437 text: " + *f;

@@ -12,33 +12,47 @@
 
 namespace selfdoc {
 
-enum class Encoding : uint8_t { automatic, utf8, cp437 };
+enum class Encoding : uint8_t { automatic, utf8, cp437, latin1, cp1252 };
 
 struct DecodeSettings {
     Encoding encoding = Encoding::automatic;
     // Stands for every character that has no code page 437 byte (and, with utf8, for
     // every sequence that is not UTF-8); without it those are errors.
     std::optional<uint8_t> replacement;
+    // A character with no glyph but a customary ASCII spelling gets that spelling.
+    bool transliterate = false;
+    // A TAB becomes spaces up to the next multiple of tabStop cells; 0 keeps its byte.
+    size_t tabStop = 0;
+    // Every tilde is doubled, so that the text shows as written, with no markup.
+    bool literalTildes = false;
 };
 
-enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8 };
+enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8, notInCharset };
 
 // Something in the input that cannot be packed as written.
 struct SourceProblem {
     SourcePlace place;
     SourceProblemKind kind = SourceProblemKind::noGlyph;
     char32_t character = 0;  // noGlyph, lineEndGlyph
-    std::string bytes;       // notUtf8: the bytes that are not UTF-8
+    std::string bytes;       // notUtf8, notInCharset: the bytes that cannot be read
 };
 std::string describeProblem(const SourceProblem& problem);
 
+// Characters written in their ASCII spelling: how many, and the first of them.
+struct Transliterations {
+    size_t count = 0;
+    SourcePlace first;
+    char32_t firstCharacter = 0;
+};
+
 struct DecodedDocument {
     std::string text;                   // code page 437, every line ended by CR LF
-    Encoding encoding = Encoding::cp437;  // as read: utf8 or cp437
+    Encoding encoding = Encoding::cp437;  // as read: never automatic
     bool droppedByteOrderMark = false;
     std::optional<SourcePlace> notUtf8;  // automatic read code page 437 since this is not UTF-8
     std::vector<size_t> controlBytes;    // offsets in text of bytes that were control characters in the input
     std::vector<SourceProblem> problems;  // in input order; each stands in text as '?'
+    Transliterations transliterations;
 };
 
 // Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it. This is how
@@ -46,6 +60,8 @@ struct DecodedDocument {
 std::string normaliseLineEnds(std::string_view text);
 
 // Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
+// automatic reads UTF-8 when the input is valid UTF-8, or when its UTF-8 characters beyond
+// ASCII are at least as many as its bad sequences (which are then problems); else cp437.
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
 
 // The most input bytes that can still make a document that fits the data space: an input

@@ -49,7 +49,8 @@ struct OptionKind {
 constexpr OptionKind optionTable[] = {
     {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
     {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
-    {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},
+    {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},     {"strict", 0, false},
+    {"tabs", 0, true},        {"from", 0, true},
 };
 
 const OptionKind* findLong(const std::string& name) {
@@ -69,7 +70,23 @@ std::optional<Encoding> encodingNamed(std::string name) {
     if (name == "auto") return Encoding::automatic;
     if (name == "utf-8" || name == "utf8") return Encoding::utf8;
     if (name == "cp437" || name == "437" || name == "ibm437") return Encoding::cp437;
+    if (name == "latin1" || name == "latin-1" || name == "iso-8859-1") return Encoding::latin1;
+    if (name == "cp1252" || name == "windows-1252") return Encoding::cp1252;
     return std::nullopt;
+}
+
+std::optional<InputFormat> formatNamed(const std::string& name) {
+    if (name == "markup") return InputFormat::markup;
+    if (name == "plain") return InputFormat::plain;
+    return std::nullopt;
+}
+
+// N of --tabs: a column count the line can hold.
+std::optional<size_t> tabStopFrom(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const size_t n = std::stoul(text);
+    return n <= 80 ? std::optional<size_t>(n) : std::nullopt;
 }
 
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
@@ -100,6 +117,7 @@ private:
     const char* modeName_ = nullptr;
     bool haveEncoding_ = false;
     bool haveReplacement_ = false;
+    const char* inputOption_ = nullptr;  // the last of --strict, --tabs and --from given
 };
 
 Status Parser::setMode(Mode mode, const char* name) {
@@ -120,7 +138,8 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         haveTitle_ = true;
     } else if (name == "encoding") {
         const std::optional<Encoding> encoding = encodingNamed(value);
-        if (!encoding) return usageError("unknown encoding '" + value + "' (use auto, utf-8 or cp437)");
+        if (!encoding)
+            return usageError("unknown encoding '" + value + "' (use auto, utf-8, cp437, latin1 or cp1252)");
         options_.encoding = *encoding;
         haveEncoding_ = true;
     } else if (name == "replace") {
@@ -136,6 +155,19 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         const ViewerTarget* target = findTarget(value);
         if (target == nullptr) return usageError("unknown target '" + value + "' (use " + targetNames() + ")");
         options_.target = target;
+    } else if (name == "strict") {
+        options_.strict = true;
+        inputOption_ = "--strict";
+    } else if (name == "tabs") {
+        const std::optional<size_t> stop = tabStopFrom(value);
+        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not '" + value + "'");
+        options_.tabStop = *stop;
+        inputOption_ = "--tabs";
+    } else if (name == "from") {
+        const std::optional<InputFormat> format = formatNamed(value);
+        if (!format) return usageError("unknown format '" + value + "' (use markup or plain)");
+        options_.format = *format;
+        inputOption_ = "--from";
     } else if (name == "check") {
         return setMode(Mode::check, "check");
     } else if (name == "extract") {
@@ -158,6 +190,7 @@ Status Parser::checkCombination() {
         {readsViewer && haveTitle_, "--title"},
         {readsViewer && haveEncoding_, "--encoding"},
         {readsViewer && haveReplacement_, "--replace"},
+        {readsViewer && inputOption_ != nullptr, inputOption_},
         {(readsViewer || mode == Mode::check) && haveViewer_, "--viewer"},
         {(mode == Mode::check || mode == Mode::info) && !options_.output.empty(), "-o"},
     };
@@ -217,6 +250,18 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+InputFormat formatOf(const Options& options) {
+    return options.format.value_or(InputFormat::markup);
+}
+
+DecodeSettings decodeSettingsFor(const Options& options) {
+    DecodeSettings settings{options.encoding, options.replacement};
+    settings.transliterate = !options.strict;
+    settings.tabStop = options.tabStop;
+    settings.literalTildes = formatOf(options) == InputFormat::plain;
+    return settings;
+}
 
 Result<Options> parseOptions(const std::vector<std::string>& arguments) { return Parser().parse(arguments); }
 

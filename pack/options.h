@@ -13,6 +13,9 @@ namespace selfdoc {
 
 enum class Mode : uint8_t { pack, check, extract, info, help, version };
 
+// What INPUT is written in: the viewer's own markup, plain text shown as written, Markdown.
+enum class InputFormat : uint8_t { markup, plain, markdown };
+
 struct Options {
     Mode mode = Mode::pack;
     std::string input;  // INPUT, or the VIEWER of --extract and --info
@@ -20,11 +23,20 @@ struct Options {
     std::optional<std::string> title;
     Encoding encoding = Encoding::automatic;
     std::optional<uint8_t> replacement;
+    bool strict = false;  // characters with no glyph are errors even where ASCII spells them
+    size_t tabStop = 8;   // 0: a TAB stays its byte
+    std::optional<InputFormat> format;  // none: markdown for .md and .markdown, else markup
     std::string viewer;  // empty: the target's stub beside the tool
     const ViewerTarget* target = &defaultTarget();
 };
 
 extern const char* const usageText;
+
+// The format INPUT is read in: the one given, else the one its name suggests.
+InputFormat formatOf(const Options& options);
+
+// How INPUT is turned into code page 437 text.
+DecodeSettings decodeSettingsFor(const Options& options);
 
 // Reads the arguments after the program name; bad usage is an error.
 Result<Options> parseOptions(const std::vector<std::string>& arguments);

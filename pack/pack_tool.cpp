@@ -30,7 +30,7 @@ std::string_view asText(const Bytes& bytes) {
 // The -t title in code page 437, or the default: INPUT's file name, cut to fit and with
 // '?' (or the replacement) for what code page 437 cannot show.
 Result<std::string> titleFor(const Options& options) {
-    DecodeSettings settings{options.encoding, options.replacement};
+    DecodeSettings settings = decodeSettingsFor(options);
     if (options.title) {
         const Result<std::string> encoded = encodeTitle(*options.title, settings);
         if (!encoded)
@@ -117,7 +117,7 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
         return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
     const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
     if (!input) return input.error();
-    const Result<Bytes> image = packDocument(*input, *title, {options.encoding, options.replacement});
+    const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
     if (!image) return about(displayName(options.input), image.error());
 
     const std::string viewer = viewerPath(options, toolFolder);
@@ -137,7 +137,7 @@ Result<Verdict> checkInput(const Options& options) {
         std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(options.encoding)}).c_str());
         return Verdict::needsAttention;
     }
-    const DecodeSettings settings{options.encoding, options.replacement};
+    const DecodeSettings settings = decodeSettingsFor(options);
     const std::vector<Finding> findings = checkDocument(decodeDocument(*input, settings));
     for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
     return needsAttention(findings) ? Verdict::needsAttention : Verdict::clean;

@@ -119,11 +119,14 @@ TEST_F(PackCommand, BadUsageExitsTwoAndWritesNothing) {
         {{"--bogus", doc, "-o", out}, "unknown option '--bogus'"},
         {{"-x", doc, "-o", out}, "unknown option '-x'"},
         {{doc, at("other"), "-o", out}, "more than one file given: '" + at("other") + "'"},
-        {{"--encoding", "latin1", doc, "-o", out}, "unknown encoding 'latin1' (use auto, utf-8 or cp437)"},
+        {{"--encoding", "koi8", doc, "-o", out}, "unknown encoding 'koi8' (use auto, utf-8, cp437, latin1 or cp1252)"},
+        {{"--tabs", "81", doc, "-o", out}, "--tabs takes a number of columns from 0 to 80, not '81'"},
+        {{"--from", "html", doc, "-o", out}, "unknown format 'html'"},
+        {{"--extract", stub, "--tabs", "4"}, "--tabs has no use with --extract"},
         {{"--replace", "ab", doc, "-o", out}, "--replace takes one character, not 'ab'"},
         {{"--replace", "\xE4\xB8\xAD", doc, "-o", out}, "--replace U+4E2D (\xE4\xB8\xAD): CHAR must itself have a glyph"},
         {{"-t", std::string(81, 't'), doc, "-o", out}, "the title is 81 characters; at most 80 fit on the title row"},
-        {{"-t", "\xE2\x82\xAC", doc, "-o", out}, "the title, character 1: U+20AC"},
+        {{"-t", "\xE4\xB8\xAD", doc, "-o", out}, "the title, character 1: U+4E2D"},
         {{doc, "-o", "-"}, "a viewer is not written to standard output: name a file with -o"},
         {{doc, "-o", doc}, "OUTPUT is INPUT itself"},
         {{"--check", "--info", doc}, "--check and --info cannot be used together"},
@@ -155,12 +158,12 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         std::string text;
     };
     const Case cases[] = {
-        {"every byte, cp437 with CR LF", {"--encoding", "cp437"}, everyByte + "\r\n" + everyByte + "\r\n",
+        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0"}, everyByte + "\r\n" + everyByte + "\r\n",
          everyByte + "\r\n" + everyByte + "\r\n"},
         {"UTF-8 with LF, auto", {}, "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 na\xC3\xAFve\n\xE2\x98\xBA",
          "\xC9\xCD\xBB na\x8Bve\r\n\x01\r\n"},
         {"a lone CR and a missing last line end", {}, "one\rtwo", "one\r\ntwo\r\n"},
-        {"with a replacement", {"--replace", "?"}, "\xE2\x82\xAC 5\n", "? 5\r\n"},
+        {"with a replacement", {"--replace", "?"}, "\xE4\xB8\xAD 5\n", "? 5\r\n"},
         {"an empty document", {}, "", ""},
     };
     for (const Case& c : cases) {
@@ -346,7 +349,7 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
     EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
                              ": note: 36 bytes of text in 3 lines take 44 of the 62219 bytes the data space holds "
                              "for text and line table: 62175 free\n");
-    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8"}, readFile(dir / "bad.txt"));
+    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0"}, readFile(dir / "bad.txt"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
               "<stdin>:1:7: warning: this tilde shows nothing: one hex digit, '5', follows it, then a space, which "
