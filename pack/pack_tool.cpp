@@ -108,6 +108,12 @@ Result<Bytes> readCarriedImage(const std::string& path) {
     return space;
 }
 
+// What the author should know of a document that packs, on standard error.
+void tellAuthor(const std::string& file, const DecodedDocument& document) {
+    for (const Finding& finding : findingsToldWhenPacking(checkDocument(document)))
+        std::fprintf(stderr, "selfdoc-pack: %s\n", formatFinding(file, finding).c_str());
+}
+
 }  // namespace
 
 Status packViewer(const Options& options, const std::string& toolFolder) {
@@ -125,7 +131,9 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (!binary) return binary.error();
     const Result<Bytes> program = viewerCarrying(*binary, *image, options, displayName(viewer));
     if (!program) return program.error();
-    return writeFile(options.output, asText(*program), options.target->fileMode);
+    const Status written = writeFile(options.output, asText(*program), options.target->fileMode);
+    if (written) tellAuthor(displayName(options.input), decodeDocument(*input, decodeSettingsFor(options)));
+    return written;
 }
 
 Result<Verdict> checkInput(const Options& options) {

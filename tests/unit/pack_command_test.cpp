@@ -89,6 +89,14 @@ protected:
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }
 
+    // Packs `input`, written to doc.txt, with `options` into the file "viewer" from the stub.
+    Outcome packText(const std::string& input, std::vector<std::string> options) {
+        writeFile(dir / "doc.txt", input);
+        for (const std::string& a : {std::string("--viewer"), stub, at("doc.txt"), std::string("-o"), at("viewer")})
+            options.push_back(a);
+        return pack(options);
+    }
+
     fs::path dir;
 };
 
@@ -167,11 +175,7 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         {"an empty document", {}, "", ""},
     };
     for (const Case& c : cases) {
-        writeFile(dir / "doc.txt", c.input);
-        std::vector<std::string> arguments = c.options;
-        for (const std::string& a : {std::string("--viewer"), stub, at("doc.txt"), std::string("-o"), at("viewer")})
-            arguments.push_back(a);
-        const Outcome packed = pack(arguments);
+        const Outcome packed = packText(c.input, c.options);
         ASSERT_EQ(packed.status, 0) << c.what << ": " << packed.err;
         EXPECT_EQ(packed.out + packed.err, "");
         EXPECT_NE(fs::status(dir / "viewer").permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -186,6 +190,37 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         EXPECT_EQ(shown.status, 0) << shown.err;
         EXPECT_EQ(shown.out, c.text) << c.what;
     }
+}
+
+TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string input;
+        std::string said;  // on standard error, after the file's name
+    };
+    const Case cases[] = {
+        {"colour codes that read as numbers", {}, "Scan (~13GB)\ntakes ~10 minutes\n",
+         ":1:7: warning: ~13 reads as a tilde before a number, but it is a colour code: it hides '~13' and colours "
+         "what follows cyan on blue; write ~~13 to show it, or pack with --from plain if the file has no markup (2 "
+         "such places; --check lists each)\n"},
+        {"none as plain text", {"--from", "plain"}, "Scan (~13GB)\ntakes ~10 minutes\n", ""},
+        {"typographic punctuation", {}, "it\xE2\x80\x99s \xE2\x80\x94 done\n",
+         ":1:3: note: 2 characters without a glyph in code page 437 take their ASCII spelling: the first, U+2019 "
+         "(\xE2\x80\x99), becomes '; --strict makes them errors\n"},
+        {"text beyond the view's reach", {}, std::string(1200, 'x') + "\n",
+         ":1:1101: warning: the view scrolls at most 1020 bytes right: the line is never shown from here on (only "
+         "a marker jump reaches it)\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome packed = packText(c.input, c.options);
+        EXPECT_EQ(packed.status, 0) << c.what;
+        EXPECT_EQ(packed.err, c.said.empty() ? "" : "selfdoc-pack: " + at("doc.txt") + c.said) << c.what;
+    }
+    writeFile(dir / "doc.txt", "it\xE2\x80\x99s\n");
+    const Outcome strict = pack({"--strict", "--viewer", stub, at("doc.txt"), "-o", at("strict")});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find(":1:3: U+2019 (\xE2\x80\x99) has no glyph in code page 437"), std::string::npos);
 }
 
 TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
