@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "document/document_image.h"
+#include "pack/markdown_renderer.h"
 #include "pack/single_byte_charset.h"
 #include "pack/transliteration.h"
 #include "pack/utf8_transcoder.h"
@@ -49,7 +50,7 @@ public:
         }
         if (control) document_.controlBytes.push_back(document_.text.size());
         document_.text += char(b);
-        if (b == tilde && settings_.literalTildes) document_.text += char(tilde);
+        if (b == tilde && settings_.format == InputFormat::plain) document_.text += char(tilde);
     }
     void spell(char32_t character, std::string_view spelling) {
         Transliterations& done = document_.transliterations;
@@ -244,6 +245,11 @@ DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& set
     }
     document.encoding = encoding;
     decodeText(input, settings, encoding, document);
+    if (settings.format == InputFormat::markdown) {
+        // The rendering moves every byte, so control bytes are told of no more by place.
+        if (Result<std::string> rendered = renderMarkdown(document.text)) document.text = std::move(*rendered);
+        document.controlBytes.clear();
+    }
     return document;
 }
 
@@ -252,6 +258,11 @@ size_t inputLimitFor(Encoding encoding) {
     // most four bytes for the one it becomes, and a byte-order mark three more.
     const bool singleByte = encoding == Encoding::cp437 || encoding == Encoding::latin1 || encoding == Encoding::cp1252;
     return singleByte ? largestText : 4 * largestText + byteOrderMark.size();
+}
+
+size_t inputLimitFor(const DecodeSettings& settings) {
+    constexpr size_t markdownLimit = 1 << 20;
+    return settings.format == InputFormat::markdown ? markdownLimit : inputLimitFor(settings.encoding);
 }
 
 Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings) {

@@ -14,6 +14,10 @@ namespace selfdoc {
 
 enum class Encoding : uint8_t { automatic, utf8, cp437, latin1, cp1252 };
 
+// What the input is written in: the viewer's own markup, plain text shown as written (every
+// tilde doubled), Markdown (rendered into the markup).
+enum class InputFormat : uint8_t { markup, plain, markdown };
+
 struct DecodeSettings {
     Encoding encoding = Encoding::automatic;
     // Stands for every character that has no code page 437 byte (and, with utf8, for
@@ -23,8 +27,7 @@ struct DecodeSettings {
     bool transliterate = false;
     // A TAB becomes spaces up to the next multiple of tabStop cells; 0 keeps its byte.
     size_t tabStop = 0;
-    // Every tilde is doubled, so that the text shows as written, with no markup.
-    bool literalTildes = false;
+    InputFormat format = InputFormat::markup;
 };
 
 enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8, notInCharset };
@@ -60,6 +63,7 @@ struct DecodedDocument {
 std::string normaliseLineEnds(std::string_view text);
 
 // Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
+// Markdown is read as text first, then rendered; its places are those of the input.
 // automatic reads UTF-8 when the input is valid UTF-8, or when its UTF-8 characters beyond
 // ASCII are at least as many as its bad sequences (which are then problems); else cp437.
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
@@ -67,6 +71,8 @@ DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& set
 // The most input bytes that can still make a document that fits the data space: an input
 // longer than this is too large whatever it holds, so reading can stop there.
 size_t inputLimitFor(Encoding encoding);
+// Markdown can shrink in rendering (link definitions, runs of blank lines), so more is read.
+size_t inputLimitFor(const DecodeSettings& settings);
 
 // The title in code page 437 (automatic: UTF-8 when the title is valid UTF-8). Without a
 // replacement, a character with no byte is an error, placed at line 1 and its column.

@@ -78,6 +78,7 @@ std::optional<Encoding> encodingNamed(std::string name) {
 std::optional<InputFormat> formatNamed(const std::string& name) {
     if (name == "markup") return InputFormat::markup;
     if (name == "plain") return InputFormat::plain;
+    if (name == "markdown") return InputFormat::markdown;
     return std::nullopt;
 }
 
@@ -165,7 +166,7 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         inputOption_ = "--tabs";
     } else if (name == "from") {
         const std::optional<InputFormat> format = formatNamed(value);
-        if (!format) return usageError("unknown format '" + value + "' (use markup or plain)");
+        if (!format) return usageError("unknown format '" + value + "' (use markup, plain or markdown)");
         options_.format = *format;
         inputOption_ = "--from";
     } else if (name == "check") {
@@ -252,14 +253,20 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
 }  // namespace
 
 InputFormat formatOf(const Options& options) {
-    return options.format.value_or(InputFormat::markup);
+    if (options.format) return *options.format;
+    const auto endsWith = [&](std::string_view ending) {
+        return options.input.size() >= ending.size() &&
+               std::equal(ending.rbegin(), ending.rend(), options.input.rbegin(),
+                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
+    };
+    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::markup;
 }
 
 DecodeSettings decodeSettingsFor(const Options& options) {
     DecodeSettings settings{options.encoding, options.replacement};
     settings.transliterate = !options.strict;
     settings.tabStop = options.tabStop;
-    settings.literalTildes = formatOf(options) == InputFormat::plain;
+    settings.format = formatOf(options);
     return settings;
 }
 

@@ -13,9 +13,6 @@ namespace selfdoc {
 
 enum class Mode : uint8_t { pack, check, extract, info, help, version };
 
-// What INPUT is written in: the viewer's own markup, plain text shown as written, Markdown.
-enum class InputFormat : uint8_t { markup, plain, markdown };
-
 struct Options {
     Mode mode = Mode::pack;
     std::string input;  // INPUT, or the VIEWER of --extract and --info

@@ -121,7 +121,7 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (!title) return title.error();
     if (sameFile(options.input, options.output))
         return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
-    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
     if (!input) return input.error();
     const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
     if (!image) return about(displayName(options.input), image.error());
@@ -138,11 +138,11 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
 
 Result<Verdict> checkInput(const Options& options) {
     if (const Result<std::string> title = titleFor(options); !title) return title.error();
-    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
     if (!input) return input.error();
     const std::string file = displayName(options.input);
-    if (input->size() > inputLimitFor(options.encoding)) {
-        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(options.encoding)}).c_str());
+    if (input->size() > inputLimitFor(decodeSettingsFor(options))) {
+        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(decodeSettingsFor(options))}).c_str());
         return Verdict::needsAttention;
     }
     const DecodeSettings settings = decodeSettingsFor(options);

@@ -124,7 +124,7 @@ TEST(PackDocument, ReadingSettingsShowTheTextAsWritten) {
     DecodeSettings narrowTabs{utf8, {}};
     narrowTabs.tabStop = 4;
     DecodeSettings plain{cp437, {}};
-    plain.literalTildes = true;
+    plain.format = InputFormat::plain;
     const Case cases[] = {
         {"typographic punctuation in its ASCII spelling",
          "it\xE2\x80\x99s \xE2\x80\x9Cso\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6 \xE2\x82\xAC" "5 \xC2\xA9 \xE2\x84\xA2\xE2\x80\x89!\n",
