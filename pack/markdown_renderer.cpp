@@ -131,7 +131,11 @@ void Renderer::startItem(const MD_BLOCK_LI_DETAIL& detail) {
     pushContainer({{lead, plainColour}}, {{std::string(lead.size(), ' '), plainColour}});
 }
 
-void Renderer::addInline(std::string_view text) {
+void Renderer::addInline(std::string_view raw) {
+    // Raw HTML keeps the line ends it spans; in running text they are spaces.
+    std::string spaced(raw);
+    std::replace_if(spaced.begin(), spaced.end(), [](char b) { return b == '\r' || b == '\n'; }, ' ');
+    const std::string_view text = spaced;
     if (inHeading_) heading_ += text;
     if (!links_.empty()) linkText_ += text;
     if (table_) {
@@ -144,7 +148,9 @@ void Renderer::addInline(std::string_view text) {
 void Renderer::addVerbatim(std::string_view text, uint8_t colour) {
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find('\n', at), text.size());
-        if (end > at) body_.addText(text.substr(at, end - at), colour, false);
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) body_.addText(line, colour, false);
         if (end < text.size()) body_.endLineAlways();
         at = end + 1;
     }
