@@ -357,6 +357,19 @@ std::vector<Finding> findingsToldWhenPacking(const std::vector<Finding>& finding
     return told;
 }
 
+std::vector<Finding> bySeverity(std::vector<Finding> findings) {
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.severity < b.severity; });
+    return findings;
+}
+
+std::string findingsSummary(const std::vector<Finding>& findings) {
+    size_t counts[3] = {};
+    for (const Finding& f : findings) ++counts[size_t(f.severity)];
+    return plural(counts[0], "error", "errors") + ", " + plural(counts[1], "warning", "warnings") + ", " +
+           plural(counts[2], "note", "notes");
+}
+
 bool needsAttention(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(),
                        [](const Finding& f) { return f.severity != Severity::note; });

@@ -31,6 +31,12 @@ std::vector<Finding> checkDocument(const DecodedDocument& document);
 // are when more than one.
 std::vector<Finding> findingsToldWhenPacking(const std::vector<Finding>& findings);
 
+// The findings for --check: errors first, then warnings, then notes, each in document order.
+std::vector<Finding> bySeverity(std::vector<Finding> findings);
+
+// "3 errors, 12 warnings, 659 notes".
+std::string findingsSummary(const std::vector<Finding>& findings);
+
 // True when a finding is an error or a warning (notes do not count).
 bool needsAttention(const std::vector<Finding>& findings);
 

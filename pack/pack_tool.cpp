@@ -146,8 +146,11 @@ Result<Verdict> checkInput(const Options& options) {
         return Verdict::needsAttention;
     }
     const DecodeSettings settings = decodeSettingsFor(options);
-    const std::vector<Finding> findings = checkDocument(decodeDocument(*input, settings));
-    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
+    const std::vector<Finding> findings = bySeverity(checkDocument(decodeDocument(*input, settings)));
+    // Places in rendered Markdown are those of the text it became.
+    const std::string shown = settings.format == InputFormat::markdown ? file + " (as rendered)" : file;
+    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(shown, finding).c_str());
+    std::printf("%s\n", findingsSummary(findings).c_str());
     return needsAttention(findings) ? Verdict::needsAttention : Verdict::clean;
 }
 

@@ -383,7 +383,7 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
                              ": note: 36 bytes of text in 3 lines take 44 of the 62219 bytes the data space holds "
-                             "for text and line table: 62175 free\n");
+                             "for text and line table: 62175 free\n0 errors, 0 warnings, 2 notes\n");
     const Outcome bad = pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0"}, readFile(dir / "bad.txt"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
@@ -391,8 +391,14 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
               "makes no colour code; write ~~ for a tilde\n"
               "<stdin>:2:1: warning: a TAB is shown as the glyph '\xE2\x97\x8B', not as spaces\n"
               "<stdin>: note: 26 bytes of text in 2 lines take 32 of the 62219 bytes the data space holds for text and "
-              "line table: 62187 free\n");
+              "line table: 62187 free\n"
+              "0 errors, 2 warnings, 1 note\n");
     EXPECT_EQ(bad.err, "");
+    // Errors come first, whatever their place.
+    const Outcome both = pack({"--check", "-", "--encoding", "utf-8"}, "Price ~5 each\n\xE4\xB8\xAD\n");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out.rfind("<stdin>:2:1: error: U+4E2D", 0), 0u) << both.out;
+    EXPECT_NE(both.out.find("\n1 error, 1 warning, 1 note\n"), std::string::npos) << both.out;
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.txt", "clean.txt"}));
 }
 
