@@ -28,7 +28,8 @@ const char* const usageText =
     "      --check              report what INPUT's markup, markers, widths and size will do\n"
     "                           on the screen; writes nothing\n"
     "      --extract            write the document text a packed VIEWER carries, byte for\n"
-    "                           byte, to standard output or -o FILE\n"
+    "                           byte, to standard output or -o FILE; with --encoding utf-8,\n"
+    "                           as UTF-8 with LF line ends\n"
     "      --info               show a packed VIEWER's title, size, markers and free space\n"
     "  -h, --help               show this help and exit\n"
     "      --version            show the version and exit\n"
@@ -189,7 +190,7 @@ Status Parser::checkCombination() {
     const std::string unusedWithMode = std::string(" has no use with --") + (modeName_ ? modeName_ : "");
     const std::pair<bool, const char*> unused[] = {
         {readsViewer && haveTitle_, "--title"},
-        {readsViewer && haveEncoding_, "--encoding"},
+        {mode == Mode::info && haveEncoding_, "--encoding"},
         {readsViewer && haveReplacement_, "--replace"},
         {readsViewer && inputOption_ != nullptr, inputOption_},
         {(readsViewer || mode == Mode::check) && haveViewer_, "--viewer"},
@@ -197,6 +198,9 @@ Status Parser::checkCombination() {
     };
     for (const auto& [given, option] : unused)
         if (given) return usageError(option + unusedWithMode);
+    if (mode == Mode::extract && options_.encoding != Encoding::automatic && options_.encoding != Encoding::cp437 &&
+        options_.encoding != Encoding::utf8)
+        return usageError("--extract writes cp437 (the default) or utf-8");
     if (mode == Mode::pack) {
         if (options_.output.empty()) return usageError("no OUTPUT given (use -o OUTPUT)");
         if (options_.output == "-")

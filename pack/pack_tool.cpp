@@ -9,6 +9,8 @@
 #include "pack/dos_target.h"
 #include "pack/file_io.h"
 #include "pack/image_builder.h"
+#include "pack/markup_scan.h"
+#include "pack/utf8_transcoder.h"
 #include "pack/viewer_binary.h"
 #include "pack/viewer_info.h"
 
@@ -108,6 +110,17 @@ Result<Bytes> readCarriedImage(const std::string& path) {
     return space;
 }
 
+// Code page 437 text with CR LF line ends as UTF-8 glyphs with LF line ends.
+std::string asUtf8WithLf(std::string_view text) {
+    std::string out;
+    for (const TextLine& line : textLines(text)) {
+        // NUL stays NUL (the screen shows it blank), so that the text packs back the same.
+        for (const char b : line.content) out += b == '\0' ? std::string(1, '\0') : cp437ToUtf8(std::string_view(&b, 1));
+        out += '\n';
+    }
+    return out;
+}
+
 // What the author should know of a document that packs, on standard error.
 void tellAuthor(const std::string& file, const DecodedDocument& document) {
     for (const Finding& finding : findingsToldWhenPacking(checkDocument(document)))
@@ -157,7 +170,8 @@ Result<Verdict> checkInput(const Options& options) {
 Status extractDocument(const Options& options) {
     const Result<Bytes> space = readCarriedImage(options.input);
     if (!space) return space.error();
-    const std::string text = extractText(*space);
+    const std::string carried = extractText(*space);
+    const std::string text = options.encoding == Encoding::utf8 ? asUtf8WithLf(carried) : carried;
     if (options.output.empty() || options.output == "-") return writeToStandardOutput(text);
     return writeFile(options.output, text, 0666);
 }
