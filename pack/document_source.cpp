@@ -1,9 +1,11 @@
 // Reads an author's text file into packed text: code page 437 bytes with CR LF line ends.
 #include "pack/document_source.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/document_image.h"
+#include "pack/line_wrap.h"
 #include "pack/markdown_renderer.h"
 #include "pack/single_byte_charset.h"
 #include "pack/transliteration.h"
@@ -200,6 +202,14 @@ std::string hexBytes(std::string_view bytes) {
     return out;
 }
 
+// Each line end put in a space's place adds a byte before what follows it.
+void wrapDocument(DecodedDocument& document, size_t width) {
+    WrappedText wrapped = wrapLines(document.text, width);
+    for (size_t& offset : document.controlBytes)
+        offset += size_t(std::lower_bound(wrapped.breaks.begin(), wrapped.breaks.end(), offset) - wrapped.breaks.begin());
+    document.text = std::move(wrapped.text);
+}
+
 }  // namespace
 
 std::string normaliseLineEnds(std::string_view text) {
@@ -245,6 +255,7 @@ DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& set
     }
     document.encoding = encoding;
     decodeText(input, settings, encoding, document);
+    if (settings.wrapWidth > 0 && settings.format != InputFormat::markdown) wrapDocument(document, settings.wrapWidth);
     if (settings.format == InputFormat::markdown) {
         // The rendering moves every byte, so control bytes are told of no more by place.
         if (Result<std::string> rendered = renderMarkdown(document.text)) document.text = std::move(*rendered);

@@ -28,6 +28,8 @@ struct DecodeSettings {
     // A TAB becomes spaces up to the next multiple of tabStop cells; 0 keeps its byte.
     size_t tabStop = 0;
     InputFormat format = InputFormat::markup;
+    // Lines wider than this many cells are broken at spaces; 0 leaves them (Markdown wraps itself).
+    size_t wrapWidth = 0;
 };
 
 enum class SourceProblemKind : uint8_t { noGlyph, lineEndGlyph, notUtf8, notInCharset };

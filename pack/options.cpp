@@ -51,7 +51,7 @@ constexpr OptionKind optionTable[] = {
     {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
     {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
     {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},     {"strict", 0, false},
-    {"tabs", 0, true},        {"from", 0, true},
+    {"tabs", 0, true},        {"from", 0, true},       {"wrap", 0, true},
 };
 
 const OptionKind* findLong(const std::string& name) {
@@ -83,12 +83,12 @@ std::optional<InputFormat> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// N of --tabs: a column count the line can hold.
-std::optional<size_t> tabStopFrom(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+// N of --tabs and --wrap: a whole number up to `largest`.
+std::optional<size_t> countFrom(const std::string& text, size_t largest) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const size_t n = std::stoul(text);
-    return n <= 80 ? std::optional<size_t>(n) : std::nullopt;
+    return n <= largest ? std::optional<size_t>(n) : std::nullopt;
 }
 
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
@@ -119,7 +119,7 @@ private:
     const char* modeName_ = nullptr;
     bool haveEncoding_ = false;
     bool haveReplacement_ = false;
-    const char* inputOption_ = nullptr;  // the last of --strict, --tabs and --from given
+    const char* inputOption_ = nullptr;  // the last of --strict, --tabs, --wrap and --from given
 };
 
 Status Parser::setMode(Mode mode, const char* name) {
@@ -161,10 +161,16 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         options_.strict = true;
         inputOption_ = "--strict";
     } else if (name == "tabs") {
-        const std::optional<size_t> stop = tabStopFrom(value);
+        const std::optional<size_t> stop = countFrom(value, 80);
         if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not '" + value + "'");
         options_.tabStop = *stop;
         inputOption_ = "--tabs";
+    } else if (name == "wrap") {
+        const std::optional<size_t> width = countFrom(value, 1000);
+        if (!width || (*width > 0 && *width < 10))
+            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not '" + value + "'");
+        options_.wrapWidth = *width;
+        inputOption_ = "--wrap";
     } else if (name == "from") {
         const std::optional<InputFormat> format = formatNamed(value);
         if (!format) return usageError("unknown format '" + value + "' (use markup, plain or markdown)");
@@ -271,6 +277,7 @@ DecodeSettings decodeSettingsFor(const Options& options) {
     settings.transliterate = !options.strict;
     settings.tabStop = options.tabStop;
     settings.format = formatOf(options);
+    settings.wrapWidth = options.wrapWidth;
     return settings;
 }
 

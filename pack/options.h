@@ -22,6 +22,7 @@ struct Options {
     std::optional<uint8_t> replacement;
     bool strict = false;  // characters with no glyph are errors even where ASCII spells them
     size_t tabStop = 8;   // 0: a TAB stays its byte
+    size_t wrapWidth = 0;  // 0: long lines stay whole
     std::optional<InputFormat> format;  // none: markdown for .md and .markdown, else markup
     std::string viewer;  // empty: the target's stub beside the tool
     const ViewerTarget* target = &defaultTarget();

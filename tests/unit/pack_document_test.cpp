@@ -125,6 +125,8 @@ TEST(PackDocument, ReadingSettingsShowTheTextAsWritten) {
     narrowTabs.tabStop = 4;
     DecodeSettings plain{cp437, {}};
     plain.format = InputFormat::plain;
+    DecodeSettings wrapped{cp437, {}};
+    wrapped.wrapWidth = 12;
     const Case cases[] = {
         {"typographic punctuation in its ASCII spelling",
          "it\xE2\x80\x99s \xE2\x80\x9Cso\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6 \xE2\x82\xAC" "5 \xC2\xA9 \xE2\x84\xA2\xE2\x80\x89!\n",
@@ -133,6 +135,9 @@ TEST(PackDocument, ReadingSettingsShowTheTextAsWritten) {
          "        x\r\nab      c\r\n1234567 8\r\n12345678        9\r\n"},
         {"tabs to the next stop of 4", "a\tb\xC3\xA9\tc\n", narrowTabs, "a   b\x82  c\r\n"},
         {"plain text: every tilde shows", "~13GB ~~ ~#1\n", plain, "~~13GB ~~~~ ~~#1\r\n"},
+        {"wrapped at spaces, markup taking no cell, a long word whole",
+         "one two three four\n~0Ecolour~07 words here\nabcdefghijklmn end\ntwelve cells\n", wrapped,
+         "one two\r\nthree four\r\n~0Ecolour~07 words\r\nhere\r\nabcdefghijklmn\r\nend\r\ntwelve cells\r\n"},
     };
     for (const Case& c : cases) {
         const DecodedDocument document = decodeDocument(c.input, c.settings);
@@ -143,6 +148,10 @@ TEST(PackDocument, ReadingSettingsShowTheTextAsWritten) {
     EXPECT_EQ(spelled.transliterations.count, 2u);
     EXPECT_EQ(spelled.transliterations.first, (SourcePlace{2, 3}));
     EXPECT_EQ(spelled.transliterations.firstCharacter, U'\u2019');
+    // Control bytes keep their places in wrapped text.
+    const DecodedDocument controls = decodeDocument("aaaa bbbb cccc \x01\n", wrapped);
+    ASSERT_EQ(controls.controlBytes.size(), 1u);
+    EXPECT_EQ(controls.text[controls.controlBytes.front()], '\x01');
     // A character with no ASCII spelling is still a problem.
     EXPECT_EQ(decodeDocument("\xE4\xB8\xAD", ascii).problems.size(), 1u);
 }
