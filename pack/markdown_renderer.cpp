@@ -200,10 +200,13 @@ int Renderer::enterBlock(MD_BLOCKTYPE type, void* detail) {
         separate();
         table_.emplace();
         break;
-    case MD_BLOCK_TR: table_->rows.emplace_back(); break;
+    case MD_BLOCK_TR:
+        if (table_) table_->rows.emplace_back();
+        break;
     case MD_BLOCK_TH:
     case MD_BLOCK_TD: {
         cell_.clear();
+        if (!table_ || table_->rows.empty()) break;
         const MD_ALIGN align = static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align;
         if (table_->rows.size() == 1)
             table_->aligns.push_back(align == MD_ALIGN_RIGHT    ? CellAlign::right
@@ -238,8 +241,11 @@ int Renderer::leaveBlock(MD_BLOCKTYPE type, void*) {
         popContainer();
         break;
     case MD_BLOCK_TH:
-    case MD_BLOCK_TD: table_->rows.back().push_back(cell_); break;
+    case MD_BLOCK_TD:
+        if (table_ && !table_->rows.empty()) table_->rows.back().push_back(cell_);
+        break;
     case MD_BLOCK_TABLE:
+        if (!table_) break;
         for (const std::string& line : layOutTable(*table_)) {
             body_.addText(line, plainColour, false);
             body_.endLineAlways();
@@ -275,8 +281,10 @@ int Renderer::enterSpan(MD_SPANTYPE type, void* detail) {
 }
 
 int Renderer::leaveSpan(MD_SPANTYPE type, void*) {
-    colours_.pop_back();
-    if (type != MD_SPAN_A && type != MD_SPAN_IMG) return 0;
+    // md4c may close a span it never opened (seen with runs of control bytes): the base
+    // colour and the links stay as they are.
+    if (colours_.size() > 1) colours_.pop_back();
+    if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links_.empty()) return 0;
     const std::string target = links_.back();
     links_.pop_back();
     // An autolink shows its address already.
