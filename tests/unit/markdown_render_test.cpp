@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pack/document_packer.h"
 #include "pack/markdown_renderer.h"
 
 namespace selfdoc {
@@ -63,6 +64,18 @@ TEST(MarkdownRender, FirstTenTopHeadingsAreBookmarksNamedInTheContents) {
     EXPECT_NE(text.find("~#1~0ETop\r\n"), std::string::npos);
     EXPECT_NE(text.find("~#0~0BPart 9\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n~0BPart 10\r\n"), std::string::npos);  // no marker past ten
+}
+
+TEST(MarkdownRender, ARenderingPastTheLimitSaysByHowMuch) {
+    DecodeSettings markdown;
+    markdown.format = InputFormat::markdown;
+    std::string items;
+    for (int k = 0; k < 7000; ++k) items += "- a\n";  // 28000 bytes that render to 49000 and 7000 lines
+    const Result<std::vector<uint8_t>> space = packDocument(items, "", markdown);
+    ASSERT_FALSE(space);
+    EXPECT_EQ(space.error().message,
+              "rendered from Markdown, the document is too large: 49000 bytes of text in 7000 lines need 63002 bytes "
+              "(the text, 2 a line and 2 more for the line table); the data space holds 62219, 783 too few");
 }
 
 }  // namespace
