@@ -55,15 +55,15 @@ TEST(MarkdownRender, ParagraphsWrapAtSeventyEightColumns) {
 
 TEST(MarkdownRender, FirstTenTopHeadingsAreBookmarksNamedInTheContents) {
     std::string markdown = "# Top\n";
-    for (int k = 1; k <= 11; ++k) markdown += "## Part " + std::to_string(k) + "\n";
+    for (int k = 1; k <= 11; ++k) markdown += "## Section " + std::to_string(k) + "\n";
     const std::string text = rendered(markdown);
     EXPECT_EQ(text.substr(0, text.find("\r\n\r\n")),
-              "Contents (the keys jump to the headings)\r\n~0B  F1  ~07Top\r\n~0B  F2  ~07Part 1\r\n"
-              "~0B  F3  ~07Part 2\r\n~0B  F4  ~07Part 3\r\n~0B  F5  ~07Part 4\r\n~0B  F6  ~07Part 5\r\n"
-              "~0B  F7  ~07Part 6\r\n~0B  F8  ~07Part 7\r\n~0B  F9  ~07Part 8\r\n~0B  F10 ~07Part 9");
+              "Contents (the keys jump to the headings)\r\n~0B  F1  ~07Top\r\n~0B  F2  ~07Section 1\r\n"
+              "~0B  F3  ~07Section 2\r\n~0B  F4  ~07Section 3\r\n~0B  F5  ~07Section 4\r\n~0B  F6  ~07Section 5\r\n"
+              "~0B  F7  ~07Section 6\r\n~0B  F8  ~07Section 7\r\n~0B  F9  ~07Section 8\r\n~0B  F10 ~07Section 9");
     EXPECT_NE(text.find("~#1~0ETop\r\n"), std::string::npos);
-    EXPECT_NE(text.find("~#0~0BPart 9\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\n~0BPart 10\r\n"), std::string::npos);  // no marker past ten
+    EXPECT_NE(text.find("~#0~0BSection 9\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n~0BSection 10\r\n"), std::string::npos);  // no marker past ten
 }
 
 TEST(MarkdownRender, ARenderingPastTheLimitSaysByHowMuch) {
