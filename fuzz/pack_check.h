@@ -162,10 +162,15 @@ inline Finding checkTranscoded(std::string_view input, const std::string& text) 
 
 // The text the pack tool should make of input: cp437 is the bytes with normalised line ends.
 inline Finding checkDecoded(std::string_view input, const DecodeSettings& settings, const DecodedDocument& document) {
-    const bool utf8 = settings.encoding == Encoding::utf8 ||
-                      (settings.encoding == Encoding::automatic && strictlyUtf8(input));
-    if (document.encoding != (utf8 ? Encoding::utf8 : Encoding::cp437))
-        return std::string("read as ") + (utf8 ? "code page 437" : "UTF-8") + " where the input says otherwise";
+    // Automatic reading takes valid UTF-8 as UTF-8, and may take mostly UTF-8 so too.
+    const bool validUtf8 = strictlyUtf8(input);
+    if (settings.encoding == Encoding::automatic && validUtf8 && document.encoding != Encoding::utf8)
+        return "valid UTF-8 read as code page 437";
+    const bool utf8 = document.encoding == Encoding::utf8;
+    if (settings.encoding != Encoding::automatic && document.encoding != settings.encoding)
+        return "read in another encoding than the one asked for";
+    if (utf8 && !validUtf8 && !settings.replacement && document.problems.empty())
+        return "input that is not UTF-8 read as UTF-8 without a problem";
     if (document.text != normaliseLineEnds(document.text)) return "the decoded text has a line end other than CR LF";
     if (!utf8) {
         if (Finding f = checkNormalised(input, document.text)) return "code page 437 text: " + *f;
@@ -180,9 +185,21 @@ inline Finding checkDecoded(std::string_view input, const DecodeSettings& settin
     return checkTranscoded(input, document.text);
 }
 
+// Markdown, rendered: it packs into an image the viewer accepts and extracts as it was made,
+// or is refused with a reason.
+inline Finding checkMarkdown(std::string_view text, const DecodeSettings& settings) {
+    const DecodedDocument decoded = decodeDocument(text, settings);
+    if (decoded.text != normaliseLineEnds(decoded.text)) return "rendered Markdown has a line end other than CR LF";
+    const Result<std::vector<uint8_t>> packed = packDocument(text, "", settings);
+    if (!packed) return packed.error().message.empty() ? Finding("Markdown refused without a reason") : std::nullopt;
+    if (Finding f = checkBuiltSpace(*packed, decoded.text, "")) return "Markdown: " + *f;
+    return std::nullopt;
+}
+
 // The first byte chooses the reading (bits 0-1: automatic, UTF-8, code page 437, UTF-8 with
-// '?' for what has no glyph) and, from C0h on, repeats the document 1-64 times to reach the
-// size limit; the second is the title's length, the title's bytes follow, then the document.
+// '?' for what has no glyph; 20h-3Fh the same as Markdown) and, from C0h on, repeats the
+// document 1-64 times to reach the size limit; the second is the title's length, the title's
+// bytes follow, then the document.
 inline Finding checkPackInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const uint8_t head = input.byte();
@@ -197,6 +214,10 @@ inline Finding checkPackInput(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < repeat; ++k) text += document;
 
     if (Finding f = checkNormalised(text, normaliseLineEnds(text))) return "normaliseLineEnds: " + *f;
+    if ((head & 0xE0) == 0x20) {
+        settings.format = InputFormat::markdown;
+        return checkMarkdown(text, settings);
+    }
 
     const Result<std::string> title = encodeTitle(rawTitle, settings);
     if (!title) {

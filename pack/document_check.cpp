@@ -3,6 +3,7 @@
 #include "pack/document_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "pack/image_builder.h"
 #include "pack/marker_reach.h"
 #include "pack/markup_scan.h"
+#include "pack/transliteration.h"
 #include "pack/utf8_transcoder.h"
 #include "viewer/commands/bookmarks.h"
 #include "viewer/commands/movement.h"
@@ -58,20 +60,21 @@ std::string plural(size_t n, const char* one, const char* many) {
 
 class LineChecker {
 public:
-    LineChecker(std::vector<Finding>& findings, size_t index, std::string_view line)
-        : findings_(findings), index_(index), line_(line) {}
+    LineChecker(std::vector<Finding>& findings, size_t index, std::string_view line, uint8_t startingColour)
+        : findings_(findings), index_(index), line_(line), startingColour_(startingColour) {}
 
     void run() {
         const std::vector<LineMarkup> items = readAsDrawn(line_);
         checkTildes(items);
         checkColours(items);
+        checkAccidentalColours(items);
         checkWidth(items);
         checkNuls(items);
     }
 
 private:
-    void add(size_t byte, Severity severity, std::string message) {
-        findings_.push_back({placeOf(index_, byte), severity, std::move(message)});
+    void add(size_t byte, Severity severity, std::string message, Told told = Told::onlyByCheck) {
+        findings_.push_back({placeOf(index_, byte), severity, std::move(message), told});
     }
 
     uint8_t byteAt(size_t at) const { return at < line_.size() ? uint8_t(line_[at]) : CR; }
@@ -79,8 +82,9 @@ private:
     void checkTildes(const std::vector<LineMarkup>& items) {
         for (const LineMarkup& item : items) {
             if (item.kind == Markup::loneTilde) {
+                // It shows as written ("~/bin"); only a later edit could make it markup.
                 const uint8_t next = byteAt(item.at + 1);
-                add(item.at, Severity::warning,
+                add(item.at, Severity::note,
                     std::string(next == CR ? "a tilde at the end of the line"
                                                     : "a tilde before " + quoteByte(next)) +
                         " is shown as itself; write ~~ for a tilde that shows wherever it stands");
@@ -128,6 +132,31 @@ private:
 
     bool isStartingColour(const LineMarkup& item) const { return index_ == 0 && item.at == 0; }
 
+    // A code written as a decimal number inside a line, that leaves what follows in a colour
+    // nothing on its line turns back from, reads as a tilde before a number ("~13GB", "~10
+    // minutes"): markup opens a line, uses a hex letter, or returns to the plain colour.
+    void checkAccidentalColours(const std::vector<LineMarkup>& items) {
+        bool undone = false;  // a later code on the line returns to a plain colour
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            if (item->kind != Markup::colour) continue;
+            if (isPlainColour(item->value)) {
+                undone = true;
+                continue;
+            }
+            const std::string code(line_.substr(item->at, 3));
+            if (undone || item->at == 0 || !std::isdigit(uint8_t(code[1])) || !std::isdigit(uint8_t(code[2])))
+                continue;
+            add(item->at, Severity::warning,
+                code + " reads as a tilde before a number, but it is a colour code: it hides '" + code +
+                    "' and colours what follows " + colourName(item->value & 15) + " on " +
+                    colourName(item->value >> 4) + "; write ~" + code +
+                    " to show it, or pack with --from plain if the file has no markup",
+                Told::accidentalColour);
+        }
+    }
+
+    bool isPlainColour(uint8_t attribute) const { return attribute == 0x07 || attribute == startingColour_; }
+
     void checkWidth(const std::vector<LineMarkup>& items) {
         size_t cells = 0;
         size_t firstCut = 0;
@@ -147,7 +176,8 @@ private:
             if (!item.takesCell() || item.at < reach) continue;
             add(item.at, Severity::warning,
                 "the view scrolls at most " + std::to_string(largestScroll) +
-                    " bytes right: the line is never shown from here on (only a marker jump reaches it)");
+                    " bytes right: the line is never shown from here on (only a marker jump reaches it)",
+                Told::neverShown);
             return;
         }
     }
@@ -168,6 +198,7 @@ private:
     std::vector<Finding>& findings_;
     size_t index_;
     std::string_view line_;
+    uint8_t startingColour_;
 };
 
 // Control bytes that were control characters in the input, first of each line.
@@ -253,6 +284,23 @@ std::string sizeSummary(std::string_view text) {
     return "the document is too large: " + message + ", " + std::to_string(use - documentCapacity) + " too many";
 }
 
+// The colour the viewer starts in: that of a code that opens the text, else light grey on black.
+uint8_t startingColourOf(std::string_view text) {
+    const LineMarkup first = markupAt(text.substr(0, text.find("\r\n")), 0);
+    return first.kind == Markup::colour ? first.value : uint8_t(0x07);
+}
+
+void checkTransliterations(const Transliterations& done, std::vector<Finding>& findings) {
+    if (done.count == 0) return;
+    findings.push_back({done.first, Severity::note,
+                        plural(done.count, "character", "characters") +
+                            " without a glyph in code page 437 take their ASCII spelling: the first, " +
+                            describeCharacter(done.firstCharacter) + ", becomes " +
+                            std::string(asciiSpelling(done.firstCharacter).value_or("")) +
+                            "; --strict makes them errors",
+                        Told::transliterated});
+}
+
 // The viewer starts in the colour of a code that opens the text.
 void checkStartingColour(std::string_view text, std::vector<Finding>& findings) {
     const LineMarkup first = markupAt(text.substr(0, text.find("\r\n")), 0);
@@ -272,8 +320,10 @@ std::vector<Finding> checkDocument(const DecodedDocument& document) {
         findings.push_back({*document.notUtf8, Severity::note,
                             "not UTF-8 here, so the whole file is read as code page 437 (--encoding utf-8 makes this "
                             "an error)"});
+    checkTransliterations(document.transliterations, findings);
     const std::vector<TextLine> lines = textLines(document.text);
-    for (size_t i = 0; i < lines.size(); ++i) LineChecker(findings, i, lines[i].content).run();
+    const uint8_t startingColour = startingColourOf(document.text);
+    for (size_t i = 0; i < lines.size(); ++i) LineChecker(findings, i, lines[i].content, startingColour).run();
     checkControls(document, lines, findings);
     checkStartingColour(document.text, findings);
     checkMarkers(document.text, findings);
@@ -287,6 +337,37 @@ std::vector<Finding> checkDocument(const DecodedDocument& document) {
     const bool fits = documentUse(document.text) <= documentCapacity;
     findings.push_back({{}, fits ? Severity::note : Severity::error, sizeSummary(document.text)});
     return findings;
+}
+
+std::vector<Finding> findingsToldWhenPacking(const std::vector<Finding>& findings) {
+    std::vector<Finding> told;
+    std::vector<size_t> counts;
+    for (const Finding& finding : findings) {
+        if (finding.told == Told::onlyByCheck) continue;
+        const auto same = std::find_if(told.begin(), told.end(), [&](const Finding& f) { return f.told == finding.told; });
+        if (same != told.end()) {
+            ++counts[size_t(same - told.begin())];
+            continue;
+        }
+        told.push_back(finding);
+        counts.push_back(1);
+    }
+    for (size_t k = 0; k < told.size(); ++k)
+        if (counts[k] > 1) told[k].message += " (" + std::to_string(counts[k]) + " such places; --check lists each)";
+    return told;
+}
+
+std::vector<Finding> bySeverity(std::vector<Finding> findings) {
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.severity < b.severity; });
+    return findings;
+}
+
+std::string findingsSummary(const std::vector<Finding>& findings) {
+    size_t counts[3] = {};
+    for (const Finding& f : findings) ++counts[size_t(f.severity)];
+    return plural(counts[0], "error", "errors") + ", " + plural(counts[1], "warning", "warnings") + ", " +
+           plural(counts[2], "note", "notes");
 }
 
 bool needsAttention(const std::vector<Finding>& findings) {

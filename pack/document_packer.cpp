@@ -25,18 +25,21 @@ PackError unpackable(const std::vector<SourceProblem>& problems) {
 
 }  // namespace
 
-std::string tooLargeToRead(Encoding encoding) {
-    return "the document is too large: it holds more than " + std::to_string(inputLimitFor(encoding)) +
+std::string tooLargeToRead(const DecodeSettings& settings) {
+    return "the document is too large: it holds more than " + std::to_string(inputLimitFor(settings)) +
            " bytes, which cannot fit the " + std::to_string(documentCapacity) +
            " bytes the data space holds for text and line table";
 }
 
 Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
                                           const DecodeSettings& settings) {
-    if (input.size() > inputLimitFor(settings.encoding)) return PackError{tooLargeToRead(settings.encoding)};
+    if (input.size() > inputLimitFor(settings)) return PackError{tooLargeToRead(settings)};
     const DecodedDocument document = decodeDocument(input, settings);
     if (!document.problems.empty()) return unpackable(document.problems);
-    return buildImage(document.text, title);
+    Result<std::vector<uint8_t>> image = buildImage(document.text, title);
+    if (!image && settings.format == InputFormat::markdown)
+        return PackError("rendered from Markdown, " + image.error().message);
+    return image;
 }
 
 }  // namespace selfdoc

@@ -17,7 +17,7 @@ namespace selfdoc {
 Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
                                           const DecodeSettings& settings);
 
-// Why an input longer than inputLimitFor(encoding) is refused unread.
-std::string tooLargeToRead(Encoding encoding);
+// Why an input longer than inputLimitFor(settings) is refused unread.
+std::string tooLargeToRead(const DecodeSettings& settings);
 
 }  // namespace selfdoc

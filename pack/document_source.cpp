@@ -1,9 +1,14 @@
 // Reads an author's text file into packed text: code page 437 bytes with CR LF line ends.
 #include "pack/document_source.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/document_image.h"
+#include "pack/line_wrap.h"
+#include "pack/markdown_renderer.h"
+#include "pack/single_byte_charset.h"
+#include "pack/transliteration.h"
 #include "pack/utf8_transcoder.h"
 
 namespace selfdoc {
@@ -25,7 +30,8 @@ void endLastLine(std::string& text) {
 // Builds the packed text one input character at a time, keeping the place of each.
 class TextWriter {
 public:
-    explicit TextWriter(DecodedDocument& document) : document_(document) {}
+    TextWriter(DecodedDocument& document, const DecodeSettings& settings)
+        : document_(document), settings_(settings) {}
 
     SourcePlace place() const { return {line_, column_}; }
 
@@ -34,24 +40,42 @@ public:
         document_.text += "\r\n";
         ++line_;
         column_ = 1;
+        lineStart_ = document_.text.size();
     }
+    void nextColumn() { ++column_; }
+
     void put(uint8_t b, bool control) {
+        if (b == tab && settings_.tabStop > 0) {
+            const size_t cells = document_.text.size() - lineStart_;
+            document_.text.append(settings_.tabStop - cells % settings_.tabStop, ' ');
+            return;
+        }
         if (control) document_.controlBytes.push_back(document_.text.size());
         document_.text += char(b);
-        ++column_;
+        if (b == tilde && settings_.format == InputFormat::plain) document_.text += char(tilde);
+    }
+    void spell(char32_t character, std::string_view spelling) {
+        Transliterations& done = document_.transliterations;
+        if (done.count++ == 0) done.first = place(), done.firstCharacter = character;
+        for (const char b : spelling) put(uint8_t(b), false);
     }
     // What cannot be packed gets the replacement; without one it is a problem, and '?'
     // holds its place so the rest of the text can still be checked.
-    void problem(SourceProblem problem, const std::optional<uint8_t>& replacement) {
-        if (!replacement) document_.problems.push_back(std::move(problem));
-        put(replacement.value_or(uint8_t('?')), false);
+    void problem(SourceProblem problem) {
+        if (!settings_.replacement) document_.problems.push_back(std::move(problem));
+        put(settings_.replacement.value_or(uint8_t('?')), false);
     }
     void finish() { endLastLine(document_.text); }
 
 private:
+    static constexpr uint8_t tab = 0x09;
+    static constexpr uint8_t tilde = 0x7E;
+
     DecodedDocument& document_;
+    const DecodeSettings& settings_;
     size_t line_ = 1;
     size_t column_ = 1;
+    size_t lineStart_ = 0;
 };
 
 // The bytes of the line end at input[at]: 2 for CR LF, 1 for an LF or a lone CR, 0 for none.
@@ -61,17 +85,52 @@ size_t lineEndAt(std::string_view input, size_t at) {
     return at + 1 < input.size() && input[at + 1] == LF ? 2 : 1;
 }
 
-// Every byte stays itself; only the line ends change, and no byte moves within its line.
-void decodeCp437(std::string_view input, DecodedDocument& document) {
-    document.text = normaliseLineEnds(input);
-    for (size_t at = 0; at < document.text.size(); ++at)
-        if (isControlByte(uint8_t(document.text[at]))) document.controlBytes.push_back(at);
+// One character of the input as its encoding reads it.
+struct InputStep {
+    enum Kind : uint8_t { unicode, cp437Byte, notUtf8, notInCharset } kind;
+    char32_t character;  // the character, or the code page 437 byte
+    size_t length;
+};
+
+InputStep readStep(std::string_view input, size_t at, Encoding encoding) {
+    const uint8_t b = uint8_t(input[at]);
+    switch (encoding) {
+    case Encoding::cp437: return {InputStep::cp437Byte, b, 1};
+    case Encoding::latin1:
+    case Encoding::cp1252: {
+        const auto charset = encoding == Encoding::latin1 ? SingleByteCharset::latin1 : SingleByteCharset::cp1252;
+        const std::optional<char32_t> c = characterOf(charset, b);
+        return c ? InputStep{InputStep::unicode, *c, 1} : InputStep{InputStep::notInCharset, b, 1};
+    }
+    default: {
+        const Utf8Step step = readUtf8(input, at);
+        return {step.valid ? InputStep::unicode : InputStep::notUtf8, step.character, step.length};
+    }
+    }
 }
 
-void decodeUtf8(std::string_view input, const std::optional<uint8_t>& replacement, DecodedDocument& document) {
-    TextWriter writer(document);
+void putCharacter(TextWriter& writer, char32_t character, const DecodeSettings& settings) {
+    SourceProblem problem{writer.place(), SourceProblemKind::noGlyph, character, {}};
+    const std::optional<uint8_t> b = cp437ByteFor(character);
+    if (!b) {
+        const std::optional<std::string_view> spelling =
+            settings.transliterate ? asciiSpelling(character) : std::nullopt;
+        if (spelling)
+            writer.spell(character, *spelling);
+        else
+            writer.problem(std::move(problem));
+    } else if (*b == CR || *b == LF) {
+        problem.kind = SourceProblemKind::lineEndGlyph;
+        writer.problem(std::move(problem));
+    } else {
+        writer.put(*b, isControlByte(*b) && character < 0x80);
+    }
+}
+
+void decodeText(std::string_view input, const DecodeSettings& settings, Encoding encoding, DecodedDocument& document) {
+    TextWriter writer(document, settings);
     size_t at = 0;
-    if (input.substr(0, byteOrderMark.size()) == byteOrderMark) {
+    if (encoding == Encoding::utf8 && input.substr(0, byteOrderMark.size()) == byteOrderMark) {
         at = byteOrderMark.size();
         document.droppedByteOrderMark = true;
     }
@@ -81,28 +140,37 @@ void decodeUtf8(std::string_view input, const std::optional<uint8_t>& replacemen
             writer.endLine();
             continue;
         }
-        const Utf8Step step = readUtf8(input, at);
-        SourceProblem problem{writer.place(), SourceProblemKind::noGlyph, step.character, {}};
-        if (!step.valid) {
-            problem.kind = SourceProblemKind::notUtf8;
-            problem.bytes = std::string(input.substr(at, step.length));
-            writer.problem(std::move(problem), replacement);
-        } else if (const std::optional<uint8_t> b = cp437ByteFor(step.character); !b) {
-            writer.problem(std::move(problem), replacement);
-        } else if (*b == CR || *b == LF) {
-            problem.kind = SourceProblemKind::lineEndGlyph;
-            writer.problem(std::move(problem), replacement);
-        } else {
-            writer.put(*b, isControlByte(*b) && step.character < 0x80);
+        const InputStep step = readStep(input, at, encoding);
+        switch (step.kind) {
+        case InputStep::cp437Byte:
+            writer.put(uint8_t(step.character), isControlByte(uint8_t(step.character)));
+            break;
+        case InputStep::unicode: putCharacter(writer, step.character, settings); break;
+        case InputStep::notUtf8:
+        case InputStep::notInCharset:
+            writer.problem({writer.place(),
+                            step.kind == InputStep::notUtf8 ? SourceProblemKind::notUtf8
+                                                            : SourceProblemKind::notInCharset,
+                            step.character, std::string(input.substr(at, step.length))});
+            break;
         }
+        writer.nextColumn();
         at += step.length;
     }
     writer.finish();
 }
 
-// Where automatic reading finds the input not to be UTF-8, if anywhere.
-std::optional<SourcePlace> firstNonUtf8(std::string_view input) {
+// What automatic reading makes of the input: UTF-8, unless it is not UTF-8 at `notUtf8`
+// and has fewer characters beyond ASCII written in UTF-8 than bad sequences.
+struct AutomaticReading {
+    Encoding encoding = Encoding::utf8;
+    std::optional<SourcePlace> notUtf8;
+};
+
+AutomaticReading readAutomatically(std::string_view input) {
     SourcePlace place{1, 1};
+    std::optional<SourcePlace> firstBad;
+    size_t wide = 0, bad = 0;
     for (size_t at = 0; at < input.size();) {
         if (const size_t lineEnd = lineEndAt(input, at)) {
             at += lineEnd;
@@ -111,11 +179,17 @@ std::optional<SourcePlace> firstNonUtf8(std::string_view input) {
             continue;
         }
         const Utf8Step step = readUtf8(input, at);
-        if (!step.valid) return place;
-        if (!(at == 0 && input.substr(0, byteOrderMark.size()) == byteOrderMark)) ++place.column;
+        const bool byteOrderMark = at == 0 && input.substr(0, 3) == "\xEF\xBB\xBF";
+        if (!step.valid) {
+            if (bad++ == 0) firstBad = place;
+        } else if (step.length > 1 && !byteOrderMark) {
+            ++wide;
+        }
+        if (!byteOrderMark) ++place.column;
         at += step.length;
     }
-    return std::nullopt;
+    if (bad == 0 || (wide > 0 && wide >= bad)) return {};
+    return {Encoding::cp437, firstBad};
 }
 
 std::string hexBytes(std::string_view bytes) {
@@ -126,6 +200,14 @@ std::string hexBytes(std::string_view bytes) {
         out += hex;
     }
     return out;
+}
+
+// Each line end put in a space's place adds a byte before what follows it.
+void wrapDocument(DecodedDocument& document, size_t width) {
+    WrappedText wrapped = wrapLines(document.text, width);
+    for (size_t& offset : document.controlBytes)
+        offset += size_t(std::lower_bound(wrapped.breaks.begin(), wrapped.breaks.end(), offset) - wrapped.breaks.begin());
+    document.text = std::move(wrapped.text);
 }
 
 }  // namespace
@@ -155,7 +237,9 @@ std::string describeProblem(const SourceProblem& problem) {
                " byte, which always ends a line: the viewer cannot show it";
     case SourceProblemKind::notUtf8:
         return "not UTF-8 (byte" + std::string(problem.bytes.size() > 1 ? "s " : " ") + hexBytes(problem.bytes) +
-               "); use --encoding cp437 for a code page 437 file";
+               "); read the file with --encoding latin1, cp1252 or cp437 if it is written in one of those";
+    case SourceProblemKind::notInCharset:
+        return "byte " + hexBytes(problem.bytes) + " stands for no character in this encoding";
     }
     return "cannot be packed";
 }
@@ -165,40 +249,52 @@ DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& set
     document.text.reserve(input.size() + input.size() / 16 + 2);
     Encoding encoding = settings.encoding;
     if (encoding == Encoding::automatic) {
-        document.notUtf8 = firstNonUtf8(input);
-        encoding = document.notUtf8 ? Encoding::cp437 : Encoding::utf8;
+        const AutomaticReading reading = readAutomatically(input);
+        encoding = reading.encoding;
+        document.notUtf8 = reading.notUtf8;
     }
     document.encoding = encoding;
-    if (encoding == Encoding::cp437)
-        decodeCp437(input, document);
-    else
-        decodeUtf8(input, settings.replacement, document);
+    decodeText(input, settings, encoding, document);
+    if (settings.wrapWidth > 0 && settings.format != InputFormat::markdown) wrapDocument(document, settings.wrapWidth);
+    if (settings.format == InputFormat::markdown) {
+        // The rendering moves every byte, so control bytes are told of no more by place.
+        if (Result<std::string> rendered = renderMarkdown(document.text)) document.text = std::move(*rendered);
+        document.controlBytes.clear();
+    }
     return document;
 }
 
 size_t inputLimitFor(Encoding encoding) {
     // Line ends never shrink (CR LF stays, LF and CR grow); a UTF-8 character takes at
     // most four bytes for the one it becomes, and a byte-order mark three more.
-    return encoding == Encoding::cp437 ? largestText : 4 * largestText + byteOrderMark.size();
+    const bool singleByte = encoding == Encoding::cp437 || encoding == Encoding::latin1 || encoding == Encoding::cp1252;
+    return singleByte ? largestText : 4 * largestText + byteOrderMark.size();
+}
+
+size_t inputLimitFor(const DecodeSettings& settings) {
+    constexpr size_t markdownLimit = 1 << 20;
+    return settings.format == InputFormat::markdown ? markdownLimit : inputLimitFor(settings.encoding);
 }
 
 Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& settings) {
     const bool utf8 = settings.encoding == Encoding::utf8 ||
-                      (settings.encoding == Encoding::automatic && isValidUtf8(title));
+                      (settings.encoding != Encoding::cp437 && isValidUtf8(title));
     if (!utf8) return std::string(title);
     std::string out;
     size_t column = 1;
     for (size_t at = 0; at < title.size(); ++column) {
         const Utf8Step step = readUtf8(title, at);
         std::optional<uint8_t> b = step.valid ? cp437ByteFor(step.character) : std::nullopt;
-        if (!b) b = settings.replacement;
-        if (!b) {
+        const std::optional<std::string_view> spelling =
+            step.valid && !b && settings.transliterate ? asciiSpelling(step.character) : std::nullopt;
+        if (!b && !spelling) b = settings.replacement;
+        if (!b && !spelling) {
             const SourceProblem problem{{1, column},
                                         step.valid ? SourceProblemKind::noGlyph : SourceProblemKind::notUtf8,
                                         step.character, std::string(title.substr(at, step.length))};
             return PackError{describeProblem(problem), problem.place};
         }
-        out += char(*b);
+        out += b ? std::string(1, char(*b)) : std::string(*spelling);
         at += step.length;
     }
     return out;

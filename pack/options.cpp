@@ -29,7 +29,8 @@ const char* const usageText =
     "      --check              report what INPUT's markup, markers, widths and size will do\n"
     "                           on the screen; writes nothing\n"
     "      --extract            write the document text a packed VIEWER carries, byte for\n"
-    "                           byte, to standard output or -o FILE\n"
+    "                           byte, to standard output or -o FILE; with --encoding utf-8,\n"
+    "                           as UTF-8 with LF line ends\n"
     "      --info               show a packed VIEWER's title, size, markers and free space\n"
     "  -h, --help               show this help and exit\n"
     "      --version            show the version and exit\n"
@@ -50,7 +51,8 @@ struct OptionKind {
 constexpr OptionKind optionTable[] = {
     {"output", 'o', true},    {"title", 't', true},    {"encoding", 0, true}, {"replace", 0, true},
     {"viewer", 0, true},      {"check", 0, false},     {"extract", 0, false}, {"info", 0, false},
-    {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},
+    {"help", 'h', false},     {"version", 0, false},   {"target", 0, true},     {"strict", 0, false},
+    {"tabs", 0, true},        {"from", 0, true},       {"wrap", 0, true},
 };
 
 const OptionKind* findLong(const std::string& name) {
@@ -70,7 +72,24 @@ std::optional<Encoding> encodingNamed(std::string name) {
     if (name == "auto") return Encoding::automatic;
     if (name == "utf-8" || name == "utf8") return Encoding::utf8;
     if (name == "cp437" || name == "437" || name == "ibm437") return Encoding::cp437;
+    if (name == "latin1" || name == "latin-1" || name == "iso-8859-1") return Encoding::latin1;
+    if (name == "cp1252" || name == "windows-1252") return Encoding::cp1252;
     return std::nullopt;
+}
+
+std::optional<InputFormat> formatNamed(const std::string& name) {
+    if (name == "markup") return InputFormat::markup;
+    if (name == "plain") return InputFormat::plain;
+    if (name == "markdown") return InputFormat::markdown;
+    return std::nullopt;
+}
+
+// N of --tabs and --wrap: a whole number up to `largest`.
+std::optional<size_t> countFrom(const std::string& text, size_t largest) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const size_t n = std::stoul(text);
+    return n <= largest ? std::optional<size_t>(n) : std::nullopt;
 }
 
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
@@ -101,6 +120,7 @@ private:
     const char* modeName_ = nullptr;
     bool haveEncoding_ = false;
     bool haveReplacement_ = false;
+    const char* inputOption_ = nullptr;  // the last of --strict, --tabs, --wrap and --from given
 };
 
 Status Parser::setMode(Mode mode, const char* name) {
@@ -121,7 +141,8 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         haveTitle_ = true;
     } else if (name == "encoding") {
         const std::optional<Encoding> encoding = encodingNamed(value);
-        if (!encoding) return usageError("unknown encoding '" + value + "' (use auto, utf-8 or cp437)");
+        if (!encoding)
+            return usageError("unknown encoding '" + value + "' (use auto, utf-8, cp437, latin1 or cp1252)");
         options_.encoding = *encoding;
         haveEncoding_ = true;
     } else if (name == "replace") {
@@ -137,6 +158,25 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         const ViewerTarget* target = findTarget(value);
         if (target == nullptr) return usageError("unknown target '" + value + "' (use " + targetNames() + ")");
         options_.target = target;
+    } else if (name == "strict") {
+        options_.strict = true;
+        inputOption_ = "--strict";
+    } else if (name == "tabs") {
+        const std::optional<size_t> stop = countFrom(value, 80);
+        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not '" + value + "'");
+        options_.tabStop = *stop;
+        inputOption_ = "--tabs";
+    } else if (name == "wrap") {
+        const std::optional<size_t> width = countFrom(value, 1000);
+        if (!width || (*width > 0 && *width < 10))
+            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not '" + value + "'");
+        options_.wrapWidth = *width;
+        inputOption_ = "--wrap";
+    } else if (name == "from") {
+        const std::optional<InputFormat> format = formatNamed(value);
+        if (!format) return usageError("unknown format '" + value + "' (use markup, plain or markdown)");
+        options_.format = *format;
+        inputOption_ = "--from";
     } else if (name == "check") {
         return setMode(Mode::check, "check");
     } else if (name == "extract") {
@@ -157,13 +197,17 @@ Status Parser::checkCombination() {
     const std::string unusedWithMode = std::string(" has no use with --") + (modeName_ ? modeName_ : "");
     const std::pair<bool, const char*> unused[] = {
         {readsViewer && haveTitle_, "--title"},
-        {readsViewer && haveEncoding_, "--encoding"},
+        {mode == Mode::info && haveEncoding_, "--encoding"},
         {readsViewer && haveReplacement_, "--replace"},
+        {readsViewer && inputOption_ != nullptr, inputOption_},
         {(readsViewer || mode == Mode::check) && haveViewer_, "--viewer"},
         {(mode == Mode::check || mode == Mode::info) && !options_.output.empty(), "-o"},
     };
     for (const auto& [given, option] : unused)
         if (given) return usageError(option + unusedWithMode);
+    if (mode == Mode::extract && options_.encoding != Encoding::automatic && options_.encoding != Encoding::cp437 &&
+        options_.encoding != Encoding::utf8)
+        return usageError("--extract writes cp437 (the default) or utf-8");
     if (mode == Mode::pack) {
         if (options_.output.empty()) return usageError("no OUTPUT given (use -o OUTPUT)");
         if (options_.output == "-")
@@ -218,6 +262,25 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+InputFormat formatOf(const Options& options) {
+    if (options.format) return *options.format;
+    const auto endsWith = [&](std::string_view ending) {
+        return options.input.size() >= ending.size() &&
+               std::equal(ending.rbegin(), ending.rend(), options.input.rbegin(),
+                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
+    };
+    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::markup;
+}
+
+DecodeSettings decodeSettingsFor(const Options& options) {
+    DecodeSettings settings{options.encoding, options.replacement};
+    settings.transliterate = !options.strict;
+    settings.tabStop = options.tabStop;
+    settings.format = formatOf(options);
+    settings.wrapWidth = options.wrapWidth;
+    return settings;
+}
 
 Result<Options> parseOptions(const std::vector<std::string>& arguments) { return Parser().parse(arguments); }
 

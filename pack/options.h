@@ -20,11 +20,21 @@ struct Options {
     std::optional<std::string> title;
     Encoding encoding = Encoding::automatic;
     std::optional<uint8_t> replacement;
+    bool strict = false;  // characters with no glyph are errors even where ASCII spells them
+    size_t tabStop = 8;   // 0: a TAB stays its byte
+    size_t wrapWidth = 0;  // 0: long lines stay whole
+    std::optional<InputFormat> format;  // none: markdown for .md and .markdown, else markup
     std::string viewer;  // empty: the target's stub beside the tool
     const ViewerTarget* target = &defaultTarget();
 };
 
 extern const char* const usageText;
+
+// The format INPUT is read in: the one given, else the one its name suggests.
+InputFormat formatOf(const Options& options);
+
+// How INPUT is turned into code page 437 text.
+DecodeSettings decodeSettingsFor(const Options& options);
 
 // Reads the arguments after the program name; bad usage is an error.
 Result<Options> parseOptions(const std::vector<std::string>& arguments);

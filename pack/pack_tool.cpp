@@ -9,6 +9,8 @@
 #include "pack/dos_target.h"
 #include "pack/file_io.h"
 #include "pack/image_builder.h"
+#include "pack/markup_scan.h"
+#include "pack/utf8_transcoder.h"
 #include "pack/viewer_binary.h"
 #include "pack/viewer_info.h"
 
@@ -30,7 +32,7 @@ std::string_view asText(const Bytes& bytes) {
 // The -t title in code page 437, or the default: INPUT's file name, cut to fit and with
 // '?' (or the replacement) for what code page 437 cannot show.
 Result<std::string> titleFor(const Options& options) {
-    DecodeSettings settings{options.encoding, options.replacement};
+    DecodeSettings settings = decodeSettingsFor(options);
     if (options.title) {
         const Result<std::string> encoded = encodeTitle(*options.title, settings);
         if (!encoded)
@@ -108,6 +110,23 @@ Result<Bytes> readCarriedImage(const std::string& path) {
     return space;
 }
 
+// Code page 437 text with CR LF line ends as UTF-8 glyphs with LF line ends.
+std::string asUtf8WithLf(std::string_view text) {
+    std::string out;
+    for (const TextLine& line : textLines(text)) {
+        // NUL stays NUL (the screen shows it blank), so that the text packs back the same.
+        for (const char b : line.content) out += b == '\0' ? std::string(1, '\0') : cp437ToUtf8(std::string_view(&b, 1));
+        out += '\n';
+    }
+    return out;
+}
+
+// What the author should know of a document that packs, on standard error.
+void tellAuthor(const std::string& file, const DecodedDocument& document) {
+    for (const Finding& finding : findingsToldWhenPacking(checkDocument(document)))
+        std::fprintf(stderr, "selfdoc-pack: %s\n", formatFinding(file, finding).c_str());
+}
+
 }  // namespace
 
 Status packViewer(const Options& options, const std::string& toolFolder) {
@@ -115,9 +134,9 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (!title) return title.error();
     if (sameFile(options.input, options.output))
         return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
-    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
     if (!input) return input.error();
-    const Result<Bytes> image = packDocument(*input, *title, {options.encoding, options.replacement});
+    const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
     if (!image) return about(displayName(options.input), image.error());
 
     const std::string viewer = viewerPath(options, toolFolder);
@@ -130,28 +149,33 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     if (isDosExe(*program))
         std::printf("%s: written as an MZ program (.EXE): the document is more than a .COM program holds\n",
                     displayName(options.output).c_str());
+    tellAuthor(displayName(options.input), decodeDocument(*input, decodeSettingsFor(options)));
     return Done{};
 }
 
 Result<Verdict> checkInput(const Options& options) {
     if (const Result<std::string> title = titleFor(options); !title) return title.error();
-    const Result<std::string> input = readFile(options.input, inputLimitFor(options.encoding));
+    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
     if (!input) return input.error();
     const std::string file = displayName(options.input);
-    if (input->size() > inputLimitFor(options.encoding)) {
-        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(options.encoding)}).c_str());
+    if (input->size() > inputLimitFor(decodeSettingsFor(options))) {
+        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(decodeSettingsFor(options))}).c_str());
         return Verdict::needsAttention;
     }
-    const DecodeSettings settings{options.encoding, options.replacement};
-    const std::vector<Finding> findings = checkDocument(decodeDocument(*input, settings));
-    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
+    const DecodeSettings settings = decodeSettingsFor(options);
+    const std::vector<Finding> findings = bySeverity(checkDocument(decodeDocument(*input, settings)));
+    // Places in rendered Markdown are those of the text it became.
+    const std::string shown = settings.format == InputFormat::markdown ? file + " (as rendered)" : file;
+    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(shown, finding).c_str());
+    std::printf("%s\n", findingsSummary(findings).c_str());
     return needsAttention(findings) ? Verdict::needsAttention : Verdict::clean;
 }
 
 Status extractDocument(const Options& options) {
     const Result<Bytes> space = readCarriedImage(options.input);
     if (!space) return space.error();
-    const std::string text = extractText(*space);
+    const std::string carried = extractText(*space);
+    const std::string text = options.encoding == Encoding::utf8 ? asUtf8WithLf(carried) : carried;
     if (options.output.empty() || options.output == "-") return writeToStandardOutput(text);
     return writeFile(options.output, text, 0666);
 }

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
   zlib1g-dev          # the pack tool: the image a web page carries is gzipped
+  libmd4c-dev         # the pack tool's Markdown reader
   libvterm-dev        # the terminal emulator of the end-to-end tests
   g++-multilib        # the 16-bit freestanding check of the viewer's logic
   clang libclang-rt-14-dev  # the fuzzers

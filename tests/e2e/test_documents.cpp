@@ -72,7 +72,7 @@ std::optional<std::string> packDocument(const TemporaryFolder& folder, std::stri
         return std::nullopt;
     }
     const RunResult run = runWithoutTerminal(
-        {packTool, "--viewer", stubViewer, "--encoding", "cp437", "-t", std::string(title), "-o", output, input});
+        {packTool, "--viewer", stubViewer, "--encoding", "cp437", "--tabs", "0", "-t", std::string(title), "-o", output, input});
     if (run.status != 0) {
         error = "selfdoc-pack failed: " + run.standardError;
         return std::nullopt;

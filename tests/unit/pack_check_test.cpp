@@ -2,6 +2,8 @@
 // predicts for the function keys are where the viewer's keys stop.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <ostream>
 #include <set>
@@ -60,8 +62,8 @@ TEST(PackCheck, ReportsEachKindOfFindingAtItsPlace) {
                    {
                        {1, 1, Severity::warning, "marker '1' is the document's first byte: F1 never reaches it"},
                        {2, 10, Severity::warning, "this tilde shows nothing: one hex digit, '5', follows it"},
-                       {2, 22, Severity::warning, "a tilde before 'h' is shown as itself"},
-                       {2, 52, Severity::warning, "a tilde at the end of the line is shown as itself"},
+                       {2, 22, Severity::note, "a tilde before 'h' is shown as itself"},
+                       {2, 52, Severity::note, "a tilde at the end of the line is shown as itself"},
                        {3, 16, Severity::warning, "colour code ~4E colours nothing on its own line"},
                        {4, 1, Severity::warning, "colour code ~1F colours nothing: ~2E follows it"},
                        {5, 1, Severity::warning, "a TAB is shown as the glyph '\xE2\x97\x8B', not as spaces (2 control"},
@@ -108,6 +110,41 @@ TEST(PackCheck, ReportsWhatCannotBePackedAndWhatDoesNotFit) {
     const std::vector<Finding> notUtf8 = check("ok\nna\xEFve\n", Encoding::automatic);
     EXPECT_EQ(notUtf8.front().place, (SourcePlace{2, 3}));
     EXPECT_EQ(notUtf8.front().message.substr(0, 45), "not UTF-8 here, so the whole file is read as ");
+}
+
+TEST(PackCheck, ColourCodeThatReadsAsANumberIsLikelyAnAccident) {
+    struct Case {
+        const char* line;
+        std::optional<size_t> column;  // of the accident found, if any
+    };
+    const Case cases[] = {
+        {"(~13GB of pictures)", 2},
+        {"(~13GB) takes ~10 minutes", 2},            // and the second, listed apart
+        {"takes ~10 minutes", 7},
+        {"about ~100 of them", 7},
+        {"~0CNote:~07 press ~70Esc~07 to stop", {}},  // undone on its line
+        {"~12 a line coloured from its start", {}},
+        {"a ~1Eyellow~0E word", {}},               // a hex letter: written as markup
+        {"reset to the start ~07 here", {}},         // the colour the document starts in
+        {"~~13GB written with the tilde escaped", {}},
+        {"first ~70inverse~07 then ~13GB", 26},    // the last code of the line counts
+    };
+    for (const Case& c : cases) {
+        std::vector<Finding> accidents;
+        for (const Finding& f : check("Title\n"s + c.line + "\n"))
+            if (f.told == Told::accidentalColour) accidents.push_back(f);
+        ASSERT_EQ(accidents.size() > 0, c.column.has_value()) << c.line;
+        if (!c.column) continue;
+        EXPECT_EQ(accidents.front().place, (SourcePlace{2, *c.column})) << c.line;
+        EXPECT_EQ(accidents.front().severity, Severity::warning);
+        EXPECT_NE(accidents.front().message.find("--from plain"), std::string::npos);
+    }
+    // A document that starts in a colour may go back to it anywhere.
+    EXPECT_FALSE(needsAttention(check("~13Cyan on blue\nmore ~13 of it\n")));
+    const std::vector<Finding> told = findingsToldWhenPacking(check("~13GB and ~10 min\nand ~20 more\n"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().place, (SourcePlace{1, 11}));
+    EXPECT_NE(told.front().message.find("(2 such places; --check lists each)"), std::string::npos);
 }
 
 TEST(PackCheck, LineBeyondTheReachOfRight) {

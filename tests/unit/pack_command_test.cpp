@@ -89,6 +89,14 @@ protected:
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }
 
+    // Packs `input`, written to doc.txt, with `options` into the file "viewer" from the stub.
+    Outcome packText(const std::string& input, std::vector<std::string> options) {
+        writeFile(dir / "doc.txt", input);
+        for (const std::string& a : {std::string("--viewer"), stub, at("doc.txt"), std::string("-o"), at("viewer")})
+            options.push_back(a);
+        return pack(options);
+    }
+
     fs::path dir;
 };
 
@@ -119,11 +127,14 @@ TEST_F(PackCommand, BadUsageExitsTwoAndWritesNothing) {
         {{"--bogus", doc, "-o", out}, "unknown option '--bogus'"},
         {{"-x", doc, "-o", out}, "unknown option '-x'"},
         {{doc, at("other"), "-o", out}, "more than one file given: '" + at("other") + "'"},
-        {{"--encoding", "latin1", doc, "-o", out}, "unknown encoding 'latin1' (use auto, utf-8 or cp437)"},
+        {{"--encoding", "koi8", doc, "-o", out}, "unknown encoding 'koi8' (use auto, utf-8, cp437, latin1 or cp1252)"},
+        {{"--tabs", "81", doc, "-o", out}, "--tabs takes a number of columns from 0 to 80, not '81'"},
+        {{"--from", "html", doc, "-o", out}, "unknown format 'html'"},
+        {{"--extract", stub, "--tabs", "4"}, "--tabs has no use with --extract"},
         {{"--replace", "ab", doc, "-o", out}, "--replace takes one character, not 'ab'"},
         {{"--replace", "\xE4\xB8\xAD", doc, "-o", out}, "--replace U+4E2D (\xE4\xB8\xAD): CHAR must itself have a glyph"},
         {{"-t", std::string(81, 't'), doc, "-o", out}, "the title is 81 characters; at most 80 fit on the title row"},
-        {{"-t", "\xE2\x82\xAC", doc, "-o", out}, "the title, character 1: U+20AC"},
+        {{"-t", "\xE4\xB8\xAD", doc, "-o", out}, "the title, character 1: U+4E2D"},
         {{doc, "-o", "-"}, "a viewer is not written to standard output: name a file with -o"},
         {{doc, "-o", doc}, "OUTPUT is INPUT itself"},
         {{"--check", "--info", doc}, "--check and --info cannot be used together"},
@@ -155,20 +166,16 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         std::string text;
     };
     const Case cases[] = {
-        {"every byte, cp437 with CR LF", {"--encoding", "cp437"}, everyByte + "\r\n" + everyByte + "\r\n",
+        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0"}, everyByte + "\r\n" + everyByte + "\r\n",
          everyByte + "\r\n" + everyByte + "\r\n"},
         {"UTF-8 with LF, auto", {}, "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 na\xC3\xAFve\n\xE2\x98\xBA",
          "\xC9\xCD\xBB na\x8Bve\r\n\x01\r\n"},
         {"a lone CR and a missing last line end", {}, "one\rtwo", "one\r\ntwo\r\n"},
-        {"with a replacement", {"--replace", "?"}, "\xE2\x82\xAC 5\n", "? 5\r\n"},
+        {"with a replacement", {"--replace", "?"}, "\xE4\xB8\xAD 5\n", "? 5\r\n"},
         {"an empty document", {}, "", ""},
     };
     for (const Case& c : cases) {
-        writeFile(dir / "doc.txt", c.input);
-        std::vector<std::string> arguments = c.options;
-        for (const std::string& a : {std::string("--viewer"), stub, at("doc.txt"), std::string("-o"), at("viewer")})
-            arguments.push_back(a);
-        const Outcome packed = pack(arguments);
+        const Outcome packed = packText(c.input, c.options);
         ASSERT_EQ(packed.status, 0) << c.what << ": " << packed.err;
         EXPECT_EQ(packed.out + packed.err, "");
         EXPECT_NE(fs::status(dir / "viewer").permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -183,6 +190,50 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         EXPECT_EQ(shown.status, 0) << shown.err;
         EXPECT_EQ(shown.out, c.text) << c.what;
     }
+}
+
+TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string input;
+        std::string said;  // on standard error, after the file's name
+    };
+    const Case cases[] = {
+        {"colour codes that read as numbers", {}, "Scan (~13GB)\ntakes ~10 minutes\n",
+         ":1:7: warning: ~13 reads as a tilde before a number, but it is a colour code: it hides '~13' and colours "
+         "what follows cyan on blue; write ~~13 to show it, or pack with --from plain if the file has no markup (2 "
+         "such places; --check lists each)\n"},
+        {"none as plain text", {"--from", "plain"}, "Scan (~13GB)\ntakes ~10 minutes\n", ""},
+        {"typographic punctuation", {}, "it\xE2\x80\x99s \xE2\x80\x94 done\n",
+         ":1:3: note: 2 characters without a glyph in code page 437 take their ASCII spelling: the first, U+2019 "
+         "(\xE2\x80\x99), becomes '; --strict makes them errors\n"},
+        {"text beyond the view's reach", {}, std::string(1200, 'x') + "\n",
+         ":1:1101: warning: the view scrolls at most 1020 bytes right: the line is never shown from here on (only "
+         "a marker jump reaches it)\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome packed = packText(c.input, c.options);
+        EXPECT_EQ(packed.status, 0) << c.what;
+        EXPECT_EQ(packed.err, c.said.empty() ? "" : "selfdoc-pack: " + at("doc.txt") + c.said) << c.what;
+    }
+    writeFile(dir / "doc.txt", "it\xE2\x80\x99s\n");
+    const Outcome strict = pack({"--strict", "--viewer", stub, at("doc.txt"), "-o", at("strict")});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find(":1:3: U+2019 (\xE2\x80\x99) has no glyph in code page 437"), std::string::npos);
+}
+
+TEST_F(PackCommand, ExtractedAsUtf8ItPacksBackIntoTheSameViewer) {
+    const std::string nul(1, '\0');
+    const std::string text = "~1E\xC9\xCD\xBB caf\x82 \x01\x7F ~~ ~#1\r\na" + nul + "b\r\n";
+    ASSERT_EQ(packText(text, {"--encoding", "cp437"}).status, 0);
+    const Outcome utf8 = pack({"--extract", "--encoding", "utf-8", at("viewer")});
+    EXPECT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out, "~1E\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9 \xE2\x98\xBA\xE2\x8C\x82 ~~ ~#1\na" + nul + "b\n");
+    fs::rename(dir / "viewer", dir / "first");
+    EXPECT_EQ(packText(utf8.out, {"--encoding", "utf-8"}).status, 0);
+    EXPECT_EQ(readFile(dir / "viewer"), readFile(dir / "first"));
+    EXPECT_EQ(pack({"--extract", "--encoding", "latin1", at("viewer")}).status, 2);
 }
 
 TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
@@ -364,16 +415,22 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
                              ": note: 36 bytes of text in 3 lines take 44 of the 62219 bytes the data space holds "
-                             "for text and line table: 62175 free\n");
-    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8"}, readFile(dir / "bad.txt"));
+                             "for text and line table: 62175 free\n0 errors, 0 warnings, 2 notes\n");
+    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0"}, readFile(dir / "bad.txt"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
               "<stdin>:1:7: warning: this tilde shows nothing: one hex digit, '5', follows it, then a space, which "
               "makes no colour code; write ~~ for a tilde\n"
               "<stdin>:2:1: warning: a TAB is shown as the glyph '\xE2\x97\x8B', not as spaces\n"
               "<stdin>: note: 26 bytes of text in 2 lines take 32 of the 62219 bytes the data space holds for text and "
-              "line table: 62187 free\n");
+              "line table: 62187 free\n"
+              "0 errors, 2 warnings, 1 note\n");
     EXPECT_EQ(bad.err, "");
+    // Errors come first, whatever their place.
+    const Outcome both = pack({"--check", "-", "--encoding", "utf-8"}, "Price ~5 each\n\xE4\xB8\xAD\n");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out.rfind("<stdin>:2:1: error: U+4E2D", 0), 0u) << both.out;
+    EXPECT_NE(both.out.find("\n1 error, 1 warning, 1 note\n"), std::string::npos) << both.out;
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.txt", "clean.txt"}));
 }
 

@@ -20,7 +20,8 @@ inline void PrintTo(const SourcePlace& place, std::ostream* out) { *out << place
 
 namespace {
 
-constexpr Encoding automatic = Encoding::automatic, utf8 = Encoding::utf8, cp437 = Encoding::cp437;
+constexpr Encoding automatic = Encoding::automatic, utf8 = Encoding::utf8, cp437 = Encoding::cp437,
+                   latin1 = Encoding::latin1, cp1252 = Encoding::cp1252;
 
 std::string repeated(size_t n, char c) { return std::string(n, c); }
 
@@ -52,6 +53,11 @@ TEST(PackDocument, InputBecomesCp437TextWithCrLfLineEnds) {
         {"--replace stands for a character with no glyph", "\xE4\xB8\xAD!\n", utf8, uint8_t('?'), "?!\r\n"},
         {"--replace stands for bytes that are not UTF-8", "a\xFF\xC3z", utf8, uint8_t('#'), "a##z\r\n"},
         {"--replace stands for the glyphs of CR and LF", "\xE2\x99\xAA\xE2\x97\x99", utf8, uint8_t('*'), "**\r\n"},
+        {"auto reads UTF-8 when its characters are as many as its bad bytes", "caf\xC3\xA9 na\xEFve\n", automatic,
+         uint8_t('?'), "caf\x82 na?ve\r\n"},
+        {"latin1 letters", "caf\xE9 \xFC\xDF \xB0\n", latin1, {}, "caf\x82 \x81\xE1 \xF8\r\n"},
+        {"cp1252 letters, and its C1 bytes as latin1 has none", "caf\xE9 \x80\x93\n", cp1252, uint8_t('?'),
+         "caf\x82 ??\r\n"},
     };
     for (const Case& c : cases) {
         const Result<std::vector<uint8_t>> space = packDocument(c.input, "", {c.encoding, c.replacement});
@@ -86,6 +92,13 @@ TEST(PackDocument, WhatCannotBePackedIsNamedAtItsLineAndColumn) {
          "U+266A (\xE2\x99\xAA) is the glyph of the CR byte, which always ends a line: the viewer cannot show it"},
         {"bytes that are not UTF-8", "\xC3\xA9\xC3(", utf8, {1, 2}, "not UTF-8 (byte C3)"},
         {"a surrogate is not UTF-8", "\xED\xA0\x80", utf8, {1, 1}, "not UTF-8 (byte ED)"},
+        {"one stray byte in a mostly UTF-8 file", "\xE2\x94\x8C\xE2\x94\x80 caf\xC3\xA9\nna\xEFve\n", automatic, {2, 3},
+         "not UTF-8 (byte EF); read the file with --encoding latin1, cp1252 or cp437 if it is written in one of "
+         "those"},
+        {"a byte cp1252 leaves undefined", "ok \x81", cp1252, {1, 4},
+         "byte 81 stands for no character in this encoding"},
+        {"cp1252's euro sign, without transliteration", "5 \x80", cp1252, {1, 3},
+         "U+20AC (\xE2\x82\xAC) has no glyph in code page 437"},
     };
     for (const Case& c : cases) {
         const Result<std::vector<uint8_t>> space = packDocument(c.input, "", {c.encoding, {}});
@@ -95,6 +108,52 @@ TEST(PackDocument, WhatCannotBePackedIsNamedAtItsLineAndColumn) {
             "doc.txt:" + std::to_string(c.place.line) + ":" + std::to_string(c.place.column) + ": " + c.message;
         EXPECT_EQ(formatPackError(about("doc.txt", space.error())).substr(0, shown.size()), shown) << c.what;
     }
+}
+
+TEST(PackDocument, ReadingSettingsShowTheTextAsWritten) {
+    struct Case {
+        const char* what;
+        std::string input;
+        DecodeSettings settings;
+        std::string text;
+    };
+    DecodeSettings ascii{utf8, {}};
+    ascii.transliterate = true;
+    DecodeSettings tabs{cp437, {}};
+    tabs.tabStop = 8;
+    DecodeSettings narrowTabs{utf8, {}};
+    narrowTabs.tabStop = 4;
+    DecodeSettings plain{cp437, {}};
+    plain.format = InputFormat::plain;
+    DecodeSettings wrapped{cp437, {}};
+    wrapped.wrapWidth = 12;
+    const Case cases[] = {
+        {"typographic punctuation in its ASCII spelling",
+         "it\xE2\x80\x99s \xE2\x80\x9Cso\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6 \xE2\x82\xAC" "5 \xC2\xA9 \xE2\x84\xA2\xE2\x80\x89!\n",
+         ascii, "it's \"so\" - -- ... EUR5 (c) (TM) !\r\n"},
+        {"tabs to the next stop of 8", "\tx\nab\tc\n1234567\t8\n12345678\t9\n", tabs,
+         "        x\r\nab      c\r\n1234567 8\r\n12345678        9\r\n"},
+        {"tabs to the next stop of 4", "a\tb\xC3\xA9\tc\n", narrowTabs, "a   b\x82  c\r\n"},
+        {"plain text: every tilde shows", "~13GB ~~ ~#1\n", plain, "~~13GB ~~~~ ~~#1\r\n"},
+        {"wrapped at spaces, markup taking no cell, a long word whole",
+         "one two three four\n~0Ecolour~07 words here\nabcdefghijklmn end\ntwelve cells\n", wrapped,
+         "one two\r\nthree four\r\n~0Ecolour~07 words\r\nhere\r\nabcdefghijklmn\r\nend\r\ntwelve cells\r\n"},
+    };
+    for (const Case& c : cases) {
+        const DecodedDocument document = decodeDocument(c.input, c.settings);
+        EXPECT_TRUE(document.problems.empty()) << c.what;
+        EXPECT_EQ(document.text, c.text) << c.what;
+    }
+    const DecodedDocument spelled = decodeDocument("ok\nit\xE2\x80\x99s \xE2\x80\x94\n", ascii);
+    EXPECT_EQ(spelled.transliterations.count, 2u);
+    EXPECT_EQ(spelled.transliterations.first, (SourcePlace{2, 3}));
+    EXPECT_EQ(spelled.transliterations.firstCharacter, U'\u2019');
+    // Control bytes keep their places in wrapped text.
+    const DecodedDocument controls = decodeDocument("aaaa bbbb cccc \x01\n", wrapped);
+    ASSERT_EQ(controls.controlBytes.size(), 1u);
+    EXPECT_EQ(controls.text[controls.controlBytes.front()], '\x01');
+    // A character with no ASCII spelling is still a problem.
+    EXPECT_EQ(decodeDocument("\xE4\xB8\xAD", ascii).problems.size(), 1u);
 }
 
 TEST(PackDocument, NamesTwentyProblemsThenCountsTheRestAndHints) {
