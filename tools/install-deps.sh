@@ -13,12 +13,15 @@ packages=(
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
   lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
   python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time
-  chromium nodejs npm # its test: headless Chromium driven from node (npm ci installs the driver)
+  chromium            # its test: headless Chromium, driven from node (npm ci installs the driver)
 )
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
+# Node.js from elsewhere often brings its own npm, which Debian's npm package conflicts with.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "installing: ${missing[*]}"
 sudo=()
