@@ -5,6 +5,7 @@
 #include <array>
 
 #include "pack/dos_target.h"
+#include "pack/pe_image.h"
 #include "pack/viewer_binary.h"
 
 namespace selfdoc {
@@ -27,6 +28,18 @@ Status hasDataSpace(const Bytes& viewer) {
     return Done{};
 }
 
+Status isWindowsViewer(const Bytes& viewer) {
+    if (!isPe64(viewer)) return PackError{"not a selfdoc Windows viewer: it is no x86-64 Windows program"};
+    return hasDataSpace(viewer);
+}
+
+// A Windows program whose image changed has its header's checksum made true again.
+Result<Bytes> carryInWindowsProgram(const Bytes& viewer, const Bytes& image) {
+    Result<Bytes> program = carryInDataSpace(viewer, image);
+    if (program) updatePeChecksum(*program);
+    return program;
+}
+
 Status isDosViewer(const Bytes& viewer) {
     const Result<DosLayout> layout = findDosLayout(viewer);
     if (!layout) return layout.error();
@@ -38,11 +51,14 @@ bool isElf(const Bytes& viewer) {
 }
 
 // A DOS viewer is a .COM program: no header of its own, so anything but the other formats.
-bool isDosProgram(const Bytes& viewer) { return !isElf(viewer) && static_cast<bool>(findDosLayout(viewer)); }
+bool isDosProgram(const Bytes& viewer) {
+    return !isElf(viewer) && !isPe64(viewer) && static_cast<bool>(findDosLayout(viewer));
+}
 
-constexpr std::array<ViewerTarget, 2> targets{{
+constexpr std::array<ViewerTarget, 3> targets{{
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
+    {"windows-x86_64", "selfdoc.exe", 0777, isWindowsViewer, carryInWindowsProgram, carriedImage, isPe64},
 }};
 
 }  // namespace
