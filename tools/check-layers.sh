@@ -14,6 +14,7 @@ allowed_for() {
     viewer/*) echo "console document viewer" ;;
     platform/shared/*) echo "console document platform/shared" ;;
     platform/unix/*) echo "console document viewer viewer/commands platform/shared platform/unix" ;;
+    platform/windows/test/*) echo "*" ;;
     platform/windows/*) echo "console document viewer platform/shared platform/windows" ;;
     platform/dos/test/*) echo "*" ;;
     platform/dos/*) echo "console document viewer platform/dos" ;;
