@@ -9,6 +9,8 @@ packages=(
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
+  g++-mingw-w64-x86-64-win32  # the Windows viewer
+  wine wine64 tmux    # the Windows viewer's tests: wine in a tmux pane
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,99 @@
+// What T writes on the Windows viewer under wine: real files, the failure on the status row, and LPT1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/windows/test/wine_run.h"
+#include "tests/support/keys.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* document = "First line.\nSecond line.\n";
+constexpr const char* written = "First line.\r\nSecond line.\r\n";
+
+// The viewer of the document started under wine, its first screen shown.
+class WineViewer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(windowsStubMissing(), "");
+        ASSERT_EQ(wineMissing(), "");
+        ASSERT_EQ(wine.start(windowsViewerFor(packedSpace(document, "Files"))), "");
+        ASSERT_TRUE(awaitRow(1, "First line.", 20)) << wine.errors();
+    }
+
+    // Whether row `row` comes to begin with `text` within `seconds`.
+    bool awaitRow(int row, const std::string& text, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            last = rowText(wine.screen().cells, row);
+            if (last.starts_with(text)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // T, the name, Enter: the write command as typed.
+    void writeTo(const std::string& name) {
+        for (const Key key : std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter})
+            wine.send(key);
+    }
+
+    void quit() {
+        wine.send(keys::esc);
+        EXPECT_EQ(wine.awaitExit(10), 0) << wine.errors();
+    }
+
+    WineRun wine;
+    std::string last;  // the row last read by awaitRow
+};
+
+TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
+    writeTo("new.txt");
+    ASSERT_TRUE(awaitRow(24, "Esc=Quit", 5)) << last;
+    writeContent(wine.folder() / "old.txt", std::string(200, 'x'));
+    writeTo("old.txt");
+    ASSERT_TRUE(awaitRow(24, "Esc=Quit", 5)) << last;
+    quit();
+    EXPECT_EQ(fileContent(wine.folder() / "new.txt"), written);
+    EXPECT_EQ(fileContent(wine.folder() / "old.txt"), written) << "no old tail";
+    for (const fs::directory_entry& entry : fs::directory_iterator(wine.folder()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file left: " << entry.path();
+}
+
+TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
+    fs::create_directory(wine.folder() / "folder");
+    writeTo("folder");
+    ASSERT_TRUE(awaitRow(24, "Not written: folder: ", 5)) << last;
+    EXPECT_GT(last.find_last_not_of(' '), std::string("Not written: folder: ").size()) << "a reason given: " << last;
+    writeTo("missing\\new.txt");
+    ASSERT_TRUE(awaitRow(24, "Not written: missing\\new.txt: ", 5)) << last;
+    quit();
+    EXPECT_TRUE(fs::is_directory(wine.folder() / "folder"));
+    EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
+}
+
+// With no printer, LPT1 is the port's device: a link in the prefix's dosdevices to a file.
+TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
+    const fs::path link = fs::path(SELFDOC_WINE_PREFIX) / "dosdevices" / "lpt1";
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(wine.folder() / "printed.txt", link);
+    writeContent(wine.folder() / "printed.txt", "");
+    writeTo("lpt1");
+    const bool done = awaitRow(24, "Esc=Quit", 5);
+    quit();
+    fs::remove(link, ignored);
+    ASSERT_TRUE(done) << last;
+    EXPECT_EQ(fileContent(wine.folder() / "printed.txt"), written);
+}
+
+}  // namespace
+}  // namespace selfdoc::test
