@@ -3,7 +3,7 @@
 # for the tests' quick starts; `remove DIR` stops that server and deletes the prefix.
 set -euo pipefail
 action=$1
-prefix=$2
+prefix=$(realpath -m "$2")
 export WINEPREFIX=$prefix WINEDEBUG=-all
 for program in wine wineboot wineserver; do
   command -v "$program" >/dev/null || { echo "$program is missing (Debian packages wine and wine64)"; exit 1; }
