@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/windows/test/private_spooler.h"
 #include "platform/windows/test/wine_run.h"
 #include "tests/support/keys.h"
 #include "tests/support/scratch_directory.h"
@@ -19,13 +20,16 @@ namespace fs = std::filesystem;
 constexpr const char* document = "First line.\nSecond line.\n";
 constexpr const char* written = "First line.\r\nSecond line.\r\n";
 
-// The viewer of the document started under wine, its first screen shown.
 class WineViewer : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(windowsStubMissing(), "");
         ASSERT_EQ(wineMissing(), "");
-        ASSERT_EQ(wine.start(windowsViewerFor(packedSpace(document, "Files"))), "");
+    }
+
+    // The viewer of the document started under wine with environment added, its first screen shown.
+    void startViewer(const std::vector<std::string>& environment = {}) {
+        ASSERT_EQ(wine.start(windowsViewerFor(packedSpace(document, "Files")), environment), "");
         ASSERT_TRUE(awaitRow(1, "First line.", 20)) << wine.errors();
     }
 
@@ -56,6 +60,7 @@ protected:
 };
 
 TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
+    ASSERT_NO_FATAL_FAILURE(startViewer());
     writeTo("new.txt");
     ASSERT_TRUE(awaitRow(24, "Esc=Quit", 5)) << last;
     writeContent(wine.folder() / "old.txt", std::string(200, 'x'));
@@ -69,6 +74,7 @@ TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
 }
 
 TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
+    ASSERT_NO_FATAL_FAILURE(startViewer());
     fs::create_directory(wine.folder() / "folder");
     writeTo("folder");
     ASSERT_TRUE(awaitRow(24, "Not written: folder: ", 5)) << last;
@@ -80,8 +86,10 @@ TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
 }
 
-// With no printer, LPT1 is the port's device: a link in the prefix's dosdevices to a file.
+// With no printer (SELFDOC_LPT1 names none that is there), LPT1 is the port's device: a link
+// in the prefix's dosdevices to a file.
 TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
+    ASSERT_NO_FATAL_FAILURE(startViewer({"SELFDOC_LPT1=selfdoc-no-such-printer"}));
     const fs::path link = fs::path(SELFDOC_WINE_PREFIX) / "dosdevices" / "lpt1";
     std::error_code ignored;
     fs::remove(link, ignored);
@@ -93,6 +101,16 @@ TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
     fs::remove(link, ignored);
     ASSERT_TRUE(done) << last;
     EXPECT_EQ(fileContent(wine.folder() / "printed.txt"), written);
+}
+
+// LPT1 goes to the default printer as a raw job, through wine's printing functions to the spooler.
+TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
+    PrivateSpooler spooler;
+    ASSERT_EQ(spooler.start("lpt1test"), "");
+    ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
+    writeTo("LPT1");
+    EXPECT_EQ(spooler.job("lpt1test", 10).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
+    quit();
 }
 
 }  // namespace

@@ -167,11 +167,13 @@ std::string WineRun::tmux(const std::string& arguments) const {
                   quoted((folder_ / "tmux.conf").string()) + " " + arguments + " 2>/dev/null");
 }
 
-std::string WineRun::start(const std::vector<uint8_t>& program) {
+std::string WineRun::start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment) {
     writeContent(folder_ / "viewer.exe", std::string(program.begin(), program.end()));
     // No status row: the pane is the whole 80 x 25.
     writeContent(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
-    const std::string command = "env WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all " + quoted(wine) +
+    std::string variables;
+    for (const std::string& variable : environment) variables += quoted(variable) + " ";
+    const std::string command = "env WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all " + variables + quoted(wine) +
                                 " viewer.exe 2>stderr.txt; echo $? >status.txt; exec sleep 300";
     tmux("new-session -d -x 80 -y 25 -c " + quoted(folder_.string()) + " " + quoted(command));
     started_ = true;

@@ -31,8 +31,9 @@ public:
     WineRun(const WineRun&) = delete;
     WineRun& operator=(const WineRun&) = delete;
 
-    // Starts `program` as viewer.exe in its own tmux server; an error, or empty.
-    std::string start(const std::vector<uint8_t>& program);
+    // Starts `program` as viewer.exe in its own tmux server, with `environment` (NAME=VALUE)
+    // added to wine's; an error, or empty.
+    std::string start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment = {});
     void send(Key key);
     PaneScreen screen();
     // Waits until the pane shows `expected` (at most `seconds`); the pane as last read.
