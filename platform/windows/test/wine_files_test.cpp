@@ -1,9 +1,7 @@
 // What T writes on the Windows viewer under wine: real files, the failure on the status row, and LPT1.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/windows/test/private_spooler.h"
 #include "platform/windows/test/wine_run.h"
@@ -30,18 +28,7 @@ protected:
     // The viewer of the document started under wine with environment added, its first screen shown.
     void startViewer(const std::vector<std::string>& environment = {}) {
         ASSERT_EQ(wine.start(windowsViewerFor(packedSpace(document, "Files")), environment), "");
-        ASSERT_TRUE(awaitRow(1, "First line.", 20)) << wine.errors();
-    }
-
-    // Whether row `row` comes to begin with `text` within `seconds`.
-    bool awaitRow(int row, const std::string& text, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            last = rowText(wine.screen().cells, row);
-            if (last.starts_with(text)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        ASSERT_TRUE(wine.awaitRow(1, "First line.", 20)) << wine.errors();
     }
 
     // T, the name, Enter: the write command as typed.
@@ -56,16 +43,15 @@ protected:
     }
 
     WineRun wine;
-    std::string last;  // the row last read by awaitRow
 };
 
 TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
     ASSERT_NO_FATAL_FAILURE(startViewer());
     writeTo("new.txt");
-    ASSERT_TRUE(awaitRow(24, "Esc=Quit", 5)) << last;
+    ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
     writeContent(wine.folder() / "old.txt", std::string(200, 'x'));
     writeTo("old.txt");
-    ASSERT_TRUE(awaitRow(24, "Esc=Quit", 5)) << last;
+    ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
     quit();
     EXPECT_EQ(fileContent(wine.folder() / "new.txt"), written);
     EXPECT_EQ(fileContent(wine.folder() / "old.txt"), written) << "no old tail";
@@ -77,10 +63,11 @@ TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
     ASSERT_NO_FATAL_FAILURE(startViewer());
     fs::create_directory(wine.folder() / "folder");
     writeTo("folder");
-    ASSERT_TRUE(awaitRow(24, "Not written: folder: ", 5)) << last;
-    EXPECT_GT(last.find_last_not_of(' '), std::string("Not written: folder: ").size()) << "a reason given: " << last;
+    ASSERT_TRUE(wine.awaitRow(24, "Not written: folder: ", 5)) << wine.lastRow();
+    EXPECT_GT(wine.lastRow().find_last_not_of(' '), std::string("Not written: folder: ").size())
+        << "a reason given: " << wine.lastRow();
     writeTo("missing\\new.txt");
-    ASSERT_TRUE(awaitRow(24, "Not written: missing\\new.txt: ", 5)) << last;
+    ASSERT_TRUE(wine.awaitRow(24, "Not written: missing\\new.txt: ", 5)) << wine.lastRow();
     quit();
     EXPECT_TRUE(fs::is_directory(wine.folder() / "folder"));
     EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
@@ -96,10 +83,10 @@ TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
     fs::create_symlink(wine.folder() / "printed.txt", link);
     writeContent(wine.folder() / "printed.txt", "");
     writeTo("lpt1");
-    const bool done = awaitRow(24, "Esc=Quit", 5);
+    const bool done = wine.awaitRow(24, "Esc=Quit", 5);
     quit();
     fs::remove(link, ignored);
-    ASSERT_TRUE(done) << last;
+    ASSERT_TRUE(done) << wine.lastRow();
     EXPECT_EQ(fileContent(wine.folder() / "printed.txt"), written);
 }
 

@@ -15,6 +15,7 @@
 #include "console/cp437.h"
 #include "pack/targets.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/screen_text.h"
 
 namespace selfdoc::test {
 
@@ -167,7 +168,8 @@ std::string WineRun::tmux(const std::string& arguments) const {
                   quoted((folder_ / "tmux.conf").string()) + " " + arguments + " 2>/dev/null");
 }
 
-std::string WineRun::start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment) {
+std::string WineRun::start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment,
+                           int columns, int rows) {
     writeContent(folder_ / "viewer.exe", std::string(program.begin(), program.end()));
     // No status row: the pane is the whole 80 x 25.
     writeContent(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
@@ -175,7 +177,8 @@ std::string WineRun::start(const std::vector<uint8_t>& program, const std::vecto
     for (const std::string& variable : environment) variables += quoted(variable) + " ";
     const std::string command = "env WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all " + variables + quoted(wine) +
                                 " viewer.exe 2>stderr.txt; echo $? >status.txt; exec sleep 300";
-    tmux("new-session -d -x 80 -y 25 -c " + quoted(folder_.string()) + " " + quoted(command));
+    tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+         quoted(folder_.string()) + " " + quoted(command));
     started_ = true;
     if (tmux("list-sessions").empty()) return "tmux did not start";
     return "";
@@ -211,6 +214,16 @@ PaneScreen WineRun::awaitScreen(const VideoBuffer& expected, Position cursor, do
         PaneScreen pane = screen();
         const bool same = pane.cells == expected && pane.cursor.row == cursor.row && pane.cursor.column == cursor.column;
         if (same || std::chrono::steady_clock::now() > deadline) return pane;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool WineRun::awaitRow(int row, const std::string& text, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        lastRow_ = rowText(screen().cells, row);
+        if (lastRow_.starts_with(text)) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

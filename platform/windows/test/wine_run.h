@@ -33,11 +33,15 @@ public:
 
     // Starts `program` as viewer.exe in its own tmux server, with `environment` (NAME=VALUE)
     // added to wine's; an error, or empty.
-    std::string start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment = {});
+    std::string start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment = {},
+                      int columns = screenColumns, int rows = screenRows);
     void send(Key key);
     PaneScreen screen();
     // Waits until the pane shows `expected` (at most `seconds`); the pane as last read.
     PaneScreen awaitScreen(const VideoBuffer& expected, Position cursor, double seconds);
+    // Whether pane row `row` comes to begin with `text` within `seconds`; lastRow() is what it showed.
+    bool awaitRow(int row, const std::string& text, double seconds);
+    const std::string& lastRow() const { return lastRow_; }
     // The viewer's exit status once it has ended (at most `seconds`), or nothing.
     std::optional<int> awaitExit(double seconds);
     // What the viewer wrote to its standard error.
@@ -50,6 +54,7 @@ private:
     std::string tmux(const std::string& arguments) const;
 
     std::filesystem::path folder_;
+    std::string lastRow_;
     bool started_ = false;
     bool keep_ = false;
 };
