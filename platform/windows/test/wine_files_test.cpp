@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* document = "First line.\nSecond line.\n";
 constexpr const char* written = "First line.\r\nSecond line.\r\n";
+// A job, or a viewer's end, waits for the printing functions, which are slow to load the first time.
+constexpr double printingSeconds = 40;
 
 class WineViewer : public testing::Test {
 protected:
@@ -39,7 +41,7 @@ protected:
 
     void quit() {
         wine.send(keys::esc);
-        EXPECT_EQ(wine.awaitExit(10), 0) << wine.errors();
+        EXPECT_EQ(wine.awaitExit(printingSeconds), 0) << wine.errors();
     }
 
     WineRun wine;
@@ -73,17 +75,19 @@ TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
 }
 
-// With no printer (SELFDOC_LPT1 names none that is there), LPT1 is the port's device: a link
-// in the prefix's dosdevices to a file.
+// With no printer (SELFDOC_LPT1 names none that is there, and no spooler answers), LPT1 is
+// the port's device: a link in the prefix's dosdevices to a file.
 TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
-    ASSERT_NO_FATAL_FAILURE(startViewer({"SELFDOC_LPT1=selfdoc-no-such-printer"}));
+    ASSERT_NO_FATAL_FAILURE(startViewer({"SELFDOC_LPT1=selfdoc-no-such-printer",
+                                         "CUPS_SERVER=" + (wine.folder() / "no-spooler.sock").string()}));
     const fs::path link = fs::path(SELFDOC_WINE_PREFIX) / "dosdevices" / "lpt1";
     std::error_code ignored;
     fs::remove(link, ignored);
     fs::create_symlink(wine.folder() / "printed.txt", link);
     writeContent(wine.folder() / "printed.txt", "");
     writeTo("lpt1");
-    const bool done = wine.awaitRow(24, "Esc=Quit", 5);
+    // The first program of the prefix that loads the printing functions waits for wine's spooler service.
+    const bool done = wine.awaitRow(24, "Esc=Quit", printingSeconds);
     quit();
     fs::remove(link, ignored);
     ASSERT_TRUE(done) << wine.lastRow();
@@ -96,7 +100,7 @@ TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
     ASSERT_EQ(spooler.start("lpt1test"), "");
     ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
     writeTo("LPT1");
-    EXPECT_EQ(spooler.job("lpt1test", 10).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
+    EXPECT_EQ(spooler.job("lpt1test", printingSeconds).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
     quit();
 }
 
