@@ -15,11 +15,15 @@ namespace {
 
 uint8_t space[selfdoc::dataSpaceSize];
 
-// The program as run, without its folder: what the size notice names.
-const char* programName(const char* path) {
-    if (path == nullptr || *path == 0) return "selfdoc";
-    const char* name = path;
-    for (const char* c = path; *c != 0; ++c)
+// The program as run, without its folder, from the command line's first word: what the size notice names.
+const char* programName(char* commandLine) {
+    const bool quoted = *commandLine == '"';
+    char* word = commandLine + (quoted ? 1 : 0);
+    char* end = word;
+    while (*end != 0 && (quoted ? *end != '"' : *end != ' ' && *end != '\t')) ++end;
+    *end = 0;
+    const char* name = word;
+    for (const char* c = word; *c != 0; ++c)
         if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
     return *name != 0 ? name : "selfdoc";
 }
@@ -35,7 +39,8 @@ int refuse(const char* why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The whole program: it needs none of the C run-time's start-up (no arguments, no constructors).
+int run() {
     using namespace selfdoc;
     using namespace selfdoc::windows;
     copyDataSpace(space);
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
         return refuse(describeImageProblem(problem));
 
-    ConsoleWindow window(programName(argc > 0 ? argv[0] : nullptr));
+    ConsoleWindow window(programName(GetCommandLineA()));
     if (const char* problem = window.open(); problem != nullptr) return refuse(problem);
     VideoBuffer video;
     ConsoleKeyPort keys(window, video);
@@ -54,3 +59,6 @@ int main(int argc, char** argv) {
     window.close(video);
     return 0;
 }
+
+// The entry the linker is given in place of the C run-time's.
+extern "C" [[noreturn]] void selfdocEntry() { ExitProcess(UINT(run())); }
