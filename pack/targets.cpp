@@ -6,6 +6,7 @@
 
 #include "pack/dos_target.h"
 #include "pack/html_target.h"
+#include "pack/pe_image.h"
 #include "pack/viewer_binary.h"
 
 namespace selfdoc {
@@ -28,6 +29,18 @@ Status hasDataSpace(const Bytes& viewer) {
     return Done{};
 }
 
+Status isWindowsViewer(const Bytes& viewer) {
+    if (!isPe64(viewer)) return PackError{"not a selfdoc Windows viewer: it is no x86-64 Windows program"};
+    return hasDataSpace(viewer);
+}
+
+// A Windows program whose image changed has its header's checksum made true again.
+Result<Bytes> carryInWindowsProgram(const Bytes& viewer, const Bytes& image) {
+    Result<Bytes> program = carryInDataSpace(viewer, image);
+    if (program) updatePeChecksum(*program);
+    return program;
+}
+
 Status isDosViewer(const Bytes& viewer) {
     const Result<DosLayout> layout = findDosLayout(viewer);
     if (!layout) return layout.error();
@@ -41,13 +54,14 @@ bool isElf(const Bytes& viewer) {
 // A DOS viewer is a .COM program or the same behind an MZ header: anything but the other formats
 // that holds a DOS data space.
 bool isDosProgram(const Bytes& viewer) {
-    return !isElf(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
+    return !isElf(viewer) && !isPe64(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
 }
 
-constexpr std::array<ViewerTarget, 3> targets{{
+constexpr std::array<ViewerTarget, 4> targets{{
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
     {"html", "selfdoc.html", 0666, isHtmlViewer, packHtmlViewer, htmlCarriedSpace, looksLikeHtmlViewer},
+    {"windows-x86_64", "selfdoc.exe", 0777, isWindowsViewer, carryInWindowsProgram, carriedImage, isPe64},
 }};
 
 }  // namespace

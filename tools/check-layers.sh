@@ -12,7 +12,10 @@ allowed_for() {
     viewer/command_loop.*) echo "console document viewer viewer/commands" ;;
     viewer/commands/*) echo "console document viewer viewer/commands" ;;
     viewer/*) echo "console document viewer" ;;
-    platform/unix/*) echo "console document viewer viewer/commands platform/unix" ;;
+    platform/shared/*) echo "console document platform/shared" ;;
+    platform/unix/*) echo "console document viewer viewer/commands platform/shared platform/unix" ;;
+    platform/windows/test/*) echo "*" ;;
+    platform/windows/*) echo "console document viewer platform/shared platform/windows" ;;
     platform/dos/test/*) echo "*" ;;
     platform/dos/*) echo "console document viewer platform/dos" ;;
     platform/web/test/*) echo "*" ;;

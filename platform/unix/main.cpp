@@ -13,7 +13,7 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "viewer/command_loop.h"
-#include "platform/unix/data_space.h"
+#include "platform/shared/data_space.h"
 #include "viewer/viewer_state.h"
 
 namespace {

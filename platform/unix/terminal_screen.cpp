@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/shared/size_notice.h"
 #include "platform/unix/terminal_guard.h"
 
 namespace selfdoc {
@@ -130,11 +131,7 @@ bool TerminalScreen::tooSmall() const { return rows_ < screenRows || columns_ < 
 // One line where it fits, else two, so that a narrow terminal shows all of it.
 void TerminalScreen::showSizeNotice() {
     char notice[160];
-    const int length = std::snprintf(notice, sizeof notice, "%s needs %d x %d, this is %d x %d", program_,
-                                     screenColumns, screenRows, columns_, rows_);
-    if (length >= columns_)
-        std::snprintf(notice, sizeof notice, "%s needs %d x %d,\nthis is %d x %d", program_, screenColumns,
-                      screenRows, columns_, rows_);
+    formatSizeNotice(notice, sizeof notice, program_, columns_, rows_);
     painter_.showNotice(notice);
 }
 

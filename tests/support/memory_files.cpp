@@ -1,4 +1,4 @@
-// Files kept in memory, for an in-memory viewer's write command.
+// Files kept in memory, for the in-memory viewer's write command.
 #include "tests/support/memory_files.h"
 
 namespace selfdoc::test {

@@ -1,4 +1,4 @@
-// Files kept in memory, for an in-memory viewer's write command.
+// Files kept in memory, for the in-memory viewer of the tests that compare it with a real face.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace selfdoc::test {
 
-// Any name but the empty one is created.
+// Files kept in memory, for the in-memory viewer's write command: any name but the empty one is created.
 class MemoryFiles final : public FileService {
 public:
     int16_t createFile(const char* name) override;

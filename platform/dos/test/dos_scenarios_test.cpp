@@ -5,6 +5,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "platform/dos/test/scenario_checks.h"
 #include "platform/dos/test/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
 #include "pack/document_source.h"
@@ -18,28 +19,10 @@ const std::vector<Scenario>& scenarios() {
     return all;
 }
 
-void expectScreen(const Scenario& scenario, const VideoBuffer& screen, Position cursor, const std::string& target) {
-    SCOPED_TRACE("the " + target + " viewer");
-    for (const RowExpectation& row : scenario.rows) EXPECT_EQ(rowText(screen, row.row), row.text) << "row " << row.row;
-    for (const AttributeExpectation& row : scenario.attributes)
-        EXPECT_EQ(rowAttributes(screen, row.row), attributeText(row.attributes)) << "attributes of row " << row.row;
-    if (scenario.cursor) {
-        EXPECT_EQ(cursor.row, scenario.cursor->row) << "cursor row";
-        EXPECT_EQ(cursor.column, scenario.cursor->column) << "cursor column";
-    }
-}
-
 std::string upperCase(std::string name) {
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
-
-}  // namespace
-
-// Shown by the test framework for a failing scenario.
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
-
-namespace {
 
 class SharedScenario : public testing::TestWithParam<std::tuple<Scenario, const char*>> {};
 
@@ -65,16 +48,15 @@ TEST_P(SharedScenario, ShowsTheSameOnBothViewers) {
     if (HasFailure()) targets.dos.keep();
 }
 
-std::string scenarioName(const testing::TestParamInfo<std::tuple<Scenario, const char*>>& info) {
+// The scenario's test name with the machine it runs on.
+std::string scenarioOnMachineName(const testing::TestParamInfo<std::tuple<Scenario, const char*>>& info) {
     const auto& [scenario, machine] = info.param;
-    std::string name;
-    for (const char c : scenario.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    if (name.empty()) name = "unnamed_" + std::to_string(info.index);
-    return name + "_" + machine;
+    return scenarioName(testing::TestParamInfo<Scenario>(scenario, info.index)) + "_" + machine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dos, SharedScenario,
-                         testing::Combine(testing::ValuesIn(scenarios()), testing::ValuesIn(dosMachines)), scenarioName);
+                         testing::Combine(testing::ValuesIn(scenarios()), testing::ValuesIn(dosMachines)),
+                         scenarioOnMachineName);
 
 }  // namespace
 }  // namespace selfdoc::test

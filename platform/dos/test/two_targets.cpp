@@ -1,7 +1,6 @@
 // One document and one key script on both viewers: the in-memory console and the DOS program in DOSBox.
 #include "platform/dos/test/two_targets.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -10,19 +9,6 @@
 
 namespace selfdoc::test {
 
-namespace {
-
-std::string cell(const VideoBuffer& screen, int row, int column) {
-    const Cell& c = screen.at(uint8_t(row), uint8_t(column));
-    char text[32];
-    std::snprintf(text, sizeof text, "%02Xh in %02Xh", unsigned(c.character), unsigned(c.attribute));
-    return text;
-}
-
-std::string position(Position at) { return std::to_string(at.row) + "," + std::to_string(at.column); }
-
-}  // namespace
-
 const std::vector<uint8_t>& dosStub() {
     static const std::vector<uint8_t> stub = [] {
         std::ifstream file(SELFDOC_DOS_STUB, std::ios::binary);
@@ -30,18 +16,6 @@ const std::vector<uint8_t>& dosStub() {
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
     }();
     return stub;
-}
-
-std::string screenDifference(const VideoBuffer& a, Position aCursor, const VideoBuffer& b, Position bCursor) {
-    for (int row = 0; row < screenRows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (!(a.at(uint8_t(row), uint8_t(column)) == b.at(uint8_t(row), uint8_t(column))))
-                return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
-                       cell(a, row, column) + " against " + cell(b, row, column) + "\n  " + rowText(a, row) +
-                       "\n  " + rowText(b, row);
-    if (aCursor.row != bCursor.row || aCursor.column != bCursor.column)
-        return "cursor " + position(aCursor) + " against " + position(bCursor);
-    return "";
 }
 
 TwoTargets::TwoTargets(std::string_view text, std::string_view title, const char* machine)

@@ -2,22 +2,19 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/memory_files.h"
 #include "platform/dos/test/dosbox_run.h"
+#include "tests/support/screen_difference.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc::test {
 
 // The bytes of the DOS viewer without a document, as the build made it.
 const std::vector<uint8_t>& dosStub();
-
-// Where two screens first differ, or empty when they are the same cell for cell, cursor included.
-std::string screenDifference(const VideoBuffer& a, Position aCursor, const VideoBuffer& b, Position bCursor);
 
 class TwoTargets {
 public:

@@ -1,4 +1,4 @@
-// The viewer's 64 KB data space, which the pack tool fills with a document image.
+// The 64 KB data space of the viewers that carry it whole (Unix, Windows), which the pack tool fills with a document image.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The viewer's 64 KB data space, which the pack tool fills with a document image.
-#include "platform/unix/data_space.h"
+// The 64 KB data space of the viewers that carry it whole (Unix, Windows), which the pack tool fills with a document image.
+#include "platform/shared/data_space.h"
 
 #include "document/image_format.h"
 

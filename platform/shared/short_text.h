@@ -1,0 +1,27 @@
+// A line of text put together in a fixed buffer, cut short where it would not fit: for the
+// faces' messages without the printf family (which would triple the size of the Windows viewer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace selfdoc {
+
+class ShortText {
+public:
+    // out has room for size characters, the terminating zero among them; size > 0.
+    ShortText(char* out, size_t size) : out_(out), size_(size) { out_[0] = 0; }
+
+    ShortText& add(const char* text);
+    ShortText& add(char c);
+    ShortText& addNumber(uint32_t value);
+
+    size_t length() const { return length_; }
+
+private:
+    char* out_;
+    size_t size_;
+    size_t length_ = 0;
+};
+
+}  // namespace selfdoc

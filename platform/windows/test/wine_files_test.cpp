@@ -1,0 +1,108 @@
+// What T writes on the Windows viewer under wine: real files, the failure on the status row, and LPT1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/windows/test/private_spooler.h"
+#include "platform/windows/test/wine_run.h"
+#include "tests/support/keys.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_rig.h"
+
+namespace selfdoc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* document = "First line.\nSecond line.\n";
+constexpr const char* written = "First line.\r\nSecond line.\r\n";
+// A job, or a viewer's end, waits for the printing functions, which are slow to load the first time.
+constexpr double printingSeconds = 40;
+
+class WineViewer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(windowsStubMissing(), "");
+        ASSERT_EQ(wineMissing(), "");
+    }
+
+    // The viewer of the document started under wine with environment added, its first screen shown.
+    void startViewer(const std::vector<std::string>& environment = {}) {
+        ASSERT_EQ(wine.start(windowsViewerFor(packedSpace(document, "Files")), environment), "");
+        ASSERT_TRUE(wine.awaitRow(1, "First line.", 20)) << wine.errors();
+    }
+
+    // T, the name, Enter: the write command as typed.
+    void writeTo(const std::string& name) {
+        for (const Key key : std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter})
+            wine.send(key);
+    }
+
+    void quit() {
+        wine.send(keys::esc);
+        EXPECT_EQ(wine.awaitExit(printingSeconds), 0) << wine.errors();
+    }
+
+    WineRun wine;
+};
+
+TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
+    ASSERT_NO_FATAL_FAILURE(startViewer());
+    writeTo("new.txt");
+    ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
+    writeContent(wine.folder() / "old.txt", std::string(200, 'x'));
+    writeTo("old.txt");
+    ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
+    quit();
+    EXPECT_EQ(fileContent(wine.folder() / "new.txt"), written);
+    EXPECT_EQ(fileContent(wine.folder() / "old.txt"), written) << "no old tail";
+    for (const fs::directory_entry& entry : fs::directory_iterator(wine.folder()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file left: " << entry.path();
+}
+
+TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
+    ASSERT_NO_FATAL_FAILURE(startViewer());
+    fs::create_directory(wine.folder() / "folder");
+    writeTo("folder");
+    ASSERT_TRUE(wine.awaitRow(24, "Not written: folder: ", 5)) << wine.lastRow();
+    EXPECT_GT(wine.lastRow().find_last_not_of(' '), std::string("Not written: folder: ").size())
+        << "a reason given: " << wine.lastRow();
+    writeTo("missing\\new.txt");
+    ASSERT_TRUE(wine.awaitRow(24, "Not written: missing\\new.txt: ", 5)) << wine.lastRow();
+    quit();
+    EXPECT_TRUE(fs::is_directory(wine.folder() / "folder"));
+    EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
+}
+
+// With no printer (SELFDOC_LPT1 names none that is there, and no spooler answers), LPT1 is
+// the port's device: a link in the prefix's dosdevices to a file.
+TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
+    ASSERT_NO_FATAL_FAILURE(startViewer({"SELFDOC_LPT1=selfdoc-no-such-printer",
+                                         "CUPS_SERVER=" + (wine.folder() / "no-spooler.sock").string()}));
+    const fs::path link = fs::path(SELFDOC_WINE_PREFIX) / "dosdevices" / "lpt1";
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(wine.folder() / "printed.txt", link);
+    writeContent(wine.folder() / "printed.txt", "");
+    writeTo("lpt1");
+    // The first program of the prefix that loads the printing functions waits for wine's spooler service.
+    const bool done = wine.awaitRow(24, "Esc=Quit", printingSeconds);
+    quit();
+    fs::remove(link, ignored);
+    ASSERT_TRUE(done) << wine.lastRow();
+    EXPECT_EQ(fileContent(wine.folder() / "printed.txt"), written);
+}
+
+// LPT1 goes to the default printer as a raw job, through wine's printing functions to the spooler.
+TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
+    PrivateSpooler spooler;
+    ASSERT_EQ(spooler.start("lpt1test"), "");
+    ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
+    writeTo("LPT1");
+    EXPECT_EQ(spooler.job("lpt1test", printingSeconds).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
+    quit();
+}
+
+}  // namespace
+}  // namespace selfdoc::test
