@@ -6,7 +6,7 @@ packages=(
   zlib1g-dev          # the pack tool: the image a web page carries is gzipped
   libmd4c-dev         # the pack tool's Markdown reader
   libvterm-dev        # the terminal emulator of the end-to-end tests
-  g++-multilib        # the 16-bit freestanding check of the viewer's logic
+  g++-12-multilib     # the 16-bit DOS viewer (the versioned package: the unversioned one refuses cross compilers beside it)
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
