@@ -45,7 +45,26 @@ char extendedNames[extendedCount][8];
 
 constexpr int32_t firstExtendedCode = KEY_MAX + 1;
 
+// kUP, kUP2 ... kUP8 for each base, then the keypad's names.
+void nameExtendedKeys() {
+    if (extendedNames[0][0] != '\0') return;
+    size_t index = 0;
+    for (const char* base : modifiedBases)
+        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
+            if (modifier == 0)
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
+            else
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
+        }
+    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+}
+
 }  // namespace
+
+std::string_view extendedKeyName(size_t index) {
+    nameExtendedKeys();
+    return index < extendedCount ? extendedNames[index] : std::string_view();
+}
 
 void TerminalKeys::add(const char* name, int32_t code) {
     const char* text = capability(name);
@@ -65,15 +84,7 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
         std::snprintf(name, sizeof name, "kf%d", n);
         add(name, KEY_F(n));
     }
-    size_t index = 0;
-    for (const char* base : modifiedBases)
-        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
-            if (modifier == 0)
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
-            else
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
-        }
-    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+    nameExtendedKeys();
     for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
 }
 
