@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing selfdoc need, where missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
+  libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
   libvterm-dev        # the terminal emulator of the end-to-end tests
   g++-multilib        # the 16-bit freestanding check of the viewer's logic
   clang libclang-rt-14-dev  # the fuzzers

@@ -79,7 +79,8 @@ size_t readTerminfoFile(std::string_view term, const TerminfoPlaces& places, uns
         std::string_view list = places.terminfoDirs;
         for (;;) {
             const size_t colon = list.find(':');
-            if (const size_t size = readFromDirectory(list.substr(0, colon), term, buffer, room); size > 0) return size;
+            const std::string_view directory(list.data(), colon == std::string_view::npos ? list.size() : colon);
+            if (const size_t size = readFromDirectory(directory, term, buffer, room); size > 0) return size;
             if (colon == std::string_view::npos) break;
             list.remove_prefix(colon + 1);
         }

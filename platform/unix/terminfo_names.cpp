@@ -30,9 +30,9 @@ int find(const StandardCapability (&table)[count], std::string_view name) {
 
 // kf0 and kf1 come first, kf10 before kf2, and kf11 onwards in a block of their own.
 int functionKeyIndex(std::string_view name) {
-    if (name.size() < 3 || name.size() > 4 || name.substr(0, 2) != "kf") return -1;
+    if (name.size() < 3 || name.size() > 4 || !name.starts_with("kf")) return -1;
     int n = 0;
-    for (const char digit : name.substr(2)) {
+    for (const char digit : std::string_view(name.data() + 2, name.size() - 2)) {
         if (digit < '0' || digit > '9') return -1;
         n = n * 10 + (digit - '0');
     }

@@ -38,7 +38,7 @@ private:
     size_t numberCount_ = 0;
     const char* strings_[416] = {};
     size_t stringCount_ = 0;
-    Extended extended_[48] = {};
+    Extended extended_[96] = {};
     size_t extendedCount_ = 0;
 };
 

@@ -5,16 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/unix/builtin_description.h"
 #include "platform/unix/terminfo_database.h"
 #include "platform/unix/terminfo_entry.h"
 #include "platform/unix/terminfo_names.h"
 #include "platform/unix/terminfo_parameters.h"
 #include "tests/support/read_capabilities.h"
+#include "tests/support/scratch_directory.h"
 // The library's header last: its capability macros would rename our words.
 #include <curses.h>
 #include <term.h>
@@ -90,53 +93,88 @@ void compareExpansions(Comparison& comparison, const std::string& term, const ch
     }
 }
 
-TEST(TerminfoComparison, EveryInstalledEntryReadsAsTheLibraryReadsIt) {
-    const std::map<std::string, std::string> entries = installedEntries();
-    ASSERT_GT(entries.size(), 100u) << "ncurses-base and ncurses-term are not installed";
-    unsetenv("TERMINFO_DIRS");
-    setenv("HOME", "/nonexistent", 1);
-    use_env(FALSE);  // lines and cols as the entry has them, not the window's size
-    const std::vector<std::string> strings = test::stringCapabilitiesRead();
+// The library's entry for term is the current one; ours is compared with it on every value the viewer reads.
+void compareWithCurrent(Comparison& comparison, const std::string& term, const TerminfoEntry& ours) {
+    static const std::vector<std::string> strings = test::stringCapabilitiesRead();
     const char* parameterised[] = {"cup", "csr", "ech", "cuf", "cub", "hpa", "vpa", "dch", "ich", "setaf", "setab"};
     // Worked out once, without parameters, when the painter starts.
     const char* fixedNames[] = {"el", "ind", "ri", "sgr0", "op", "bold", "rev", "clear", "cr", "cuf1", "cub1", "cud1"};
+    for (const StandardCapability& flag : standardFlags())
+        comparison.check(term, flag.name, std::to_string(ours.flag(flag.name)), std::to_string(tigetflag(flag.name) > 0));
+    for (const StandardCapability& number : standardNumbers())
+        comparison.check(term, number.name, std::to_string(ours.number(number.name)),
+                         std::to_string(std::max(tigetnum(number.name), -1)));
+    for (const std::string& name : strings)
+        comparison.check(term, name, ourString(ours, name.c_str()), libraryString(name.c_str()));
+    for (const char* name : parameterised) compareExpansions(comparison, term, name, ours.string(name));
+    for (const char* name : fixedNames) compareExpansions(comparison, term, name, ours.string(name), {{0, 0}});
+    // Sent as they are, without the parameter language.
+    for (const char* name : {"smkx", "rmkx", "cnorm"}) {
+        const char* value = ours.string(name);
+        if (value == nullptr) continue;
+        collected.clear();
+        tputs(value, 1, collect);
+        std::string padded = value;
+        padded.resize(removePadding(padded.data(), padded.size()));
+        comparison.check(term, std::string(name) + " padded", padded, collected);
+    }
+}
+
+// The library reads from `database` alone, with the entry's own lines and cols.
+bool libraryLoads(const std::string& term, const std::string& database) {
+    unsetenv("TERMINFO_DIRS");
+    setenv("HOME", "/nonexistent", 1);
+    setenv("TERMINFO", database.c_str(), 1);
+    use_env(FALSE);
+    int status = 0;
+    set_curterm(nullptr);
+    if (setupterm(term.c_str(), STDOUT_FILENO, &status) == OK) return true;
+    // A type turned away can still leave its entry behind as the current one.
+    if (cur_term != nullptr) del_curterm(cur_term);
+    return false;
+}
+
+TEST(TerminfoComparison, EveryInstalledEntryReadsAsTheLibraryReadsIt) {
+    const std::map<std::string, std::string> entries = installedEntries();
+    ASSERT_GT(entries.size(), 100u) << "ncurses-base and ncurses-term are not installed";
     Comparison comparison;
     size_t compared = 0;
     static unsigned char buffer[65536];
     for (const auto& [term, database] : entries) {
         TerminfoEntry ours;
         const size_t size = readTerminfoFile(term, {database.c_str(), nullptr, nullptr}, buffer, sizeof buffer);
-        setenv("TERMINFO", database.c_str(), 1);
-        int status = 0;
-        const bool theirs = setupterm(term.c_str(), STDOUT_FILENO, &status) == OK;
         // The library turns away generic and hardcopy types, which have no screen to show.
-        if (!theirs) continue;
+        if (!libraryLoads(term, database)) continue;
         ASSERT_TRUE(size > 0 && ours.read(buffer, size)) << term;
         ++compared;
-        for (const StandardCapability& flag : standardFlags())
-            comparison.check(term, flag.name, std::to_string(ours.flag(flag.name)), std::to_string(tigetflag(flag.name) > 0));
-        for (const StandardCapability& number : standardNumbers())
-            comparison.check(term, number.name, std::to_string(ours.number(number.name)),
-                             std::to_string(std::max(tigetnum(number.name), -1)));
-        for (const std::string& name : strings)
-            comparison.check(term, name, ourString(ours, name.c_str()), libraryString(name.c_str()));
-        for (const char* name : parameterised) compareExpansions(comparison, term, name, ours.string(name));
-        for (const char* name : fixedNames) compareExpansions(comparison, term, name, ours.string(name), {{0, 0}});
-        // Sent as they are, without the parameter language.
-        for (const char* name : {"smkx", "rmkx", "cnorm"}) {
-            const char* value = ours.string(name);
-            if (value == nullptr) continue;
-            collected.clear();
-            tputs(value, 1, collect);
-            std::string padded = value;
-            padded.resize(removePadding(padded.data(), padded.size()));
-            comparison.check(term, std::string(name) + " padded", padded, collected);
-        }
+        compareWithCurrent(comparison, term, ours);
         del_curterm(cur_term);
         if (::testing::Test::HasFailure()) break;
     }
     unsetenv("TERMINFO");
     std::cout << "compared " << comparison.count << " values of " << compared << " entries\n";
+}
+
+// What our writer makes, the built-in description, reads in the library as in our reader.
+TEST(TerminfoComparison, TheBuiltInDescriptionReadsAsTheLibraryReadsIt) {
+    static unsigned char bytes[32768];
+    const size_t size = writeBuiltInDescription(bytes, sizeof bytes);
+    ASSERT_GT(size, 0u);
+    test::ScratchDirectory scratch;
+    fs::create_directories(scratch / "x");
+    std::ofstream(scratch / "x" / builtInDescriptionName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
+    TerminfoEntry ours;
+    ASSERT_TRUE(ours.read(bytes, size));
+    ASSERT_TRUE(libraryLoads(builtInDescriptionName, scratch.path().string()));
+    Comparison comparison;
+    compareWithCurrent(comparison, builtInDescriptionName, ours);
+    EXPECT_TRUE(ours.flag("am") && ours.flag("xenl") && !ours.flag("bce"));
+    EXPECT_EQ(ours.number("colors"), 16);
+    for (const char* name : {"cup", "kcuu1", "kfnd", "kslt", "kLFT5", "kDC3"}) EXPECT_NE(ours.string(name), nullptr) << name;
+    for (const char* name : {"ech", "ich", "smkx"}) EXPECT_EQ(ours.string(name), nullptr) << name;
+    del_curterm(cur_term);
+    unsetenv("TERMINFO");
 }
 
 // Every operator of the parameter language, its formats and its corners, against the library.
