@@ -5,7 +5,8 @@ packages=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
   libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
   libvterm-dev        # the terminal emulator of the end-to-end tests
-  g++-multilib        # the 16-bit freestanding check of the viewer's logic
+  musl-dev g++-aarch64-linux-gnu  # the static stubs (the cross compiler conflicts with g++-multilib)
+  qemu-user-static file             # the aarch64 viewer run in its tests; what kind of file a stub is
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
