@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing selfdoc need, where missing.
+# Installs the Debian packages that building and testing selfdoc need, where missing; with
+# --build, only what building the viewer and the pack tool needs.
 set -euo pipefail
+build_packages=(cmake ninja-build g++ pkg-config musl-dev)
 packages=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
   libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
@@ -12,6 +14,7 @@ packages=(
   less                # the viewer the benchmark compares with
   dosbox nasm         # the DOS viewer's tests: DOSBox, and the assembler of its key hook
 )
+[ "${1:-}" = --build ] && packages=("${build_packages[@]}")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
