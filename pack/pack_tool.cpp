@@ -81,10 +81,11 @@ Status writeToStandardOutput(std::string_view bytes) {
 // tool, else the installed one.
 std::string viewerPath(const Options& options, const std::string& toolFolder) {
     if (!options.viewer.empty()) return options.viewer;
-    const std::string beside = toolFolder + std::string(options.target->stubName);
     const std::string_view stub = options.target->stubName;
-    if (!stub.starts_with("stubs/") || access(beside.c_str(), F_OK) == 0) return beside;
-    return toolFolder + "../libexec/selfdoc/" + std::string(stub.substr(std::string_view("stubs/").size()));
+    const std::string beside = toolFolder + std::string(stub);
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+    const std::string_view file = stub.substr(stub.rfind('/') + 1);
+    return toolFolder + "../libexec/selfdoc/" + std::string(options.target->name) + "/" + std::string(file);
 }
 
 // A viewer that cannot be read when none was named gets a hint after its error.

@@ -13,8 +13,8 @@ namespace selfdoc {
 
 struct ViewerTarget {
     std::string_view name;      // as --target names it
-    // The viewer without a document, relative to the pack tool's folder: beside it in the
-    // build tree; the installed one is found under ../libexec/selfdoc/<target>/ as well.
+    // The viewer without a document, relative to the pack tool's folder (the build tree's
+    // layout); where it is not there, the installed one in ../libexec/selfdoc/<target>/.
     std::string_view stubName;
     unsigned fileMode;          // of a viewer written: executable, or not
     // Whether a file is a viewer of the target that can carry a document; the error says why not.

@@ -9,6 +9,7 @@ packages=(
   libvterm-dev        # the terminal emulator of the end-to-end tests
   musl-dev g++-aarch64-linux-gnu  # the static stubs (the cross compiler conflicts with g++-multilib)
   qemu-user-static file             # the aarch64 viewer run in its tests; what kind of file a stub is
+  dpkg-dev            # cpack's Debian package (dpkg-shlibdeps)
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
