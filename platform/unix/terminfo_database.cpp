@@ -27,7 +27,8 @@ bool safeName(std::string_view term) {
 }
 
 size_t readWhole(const char* path, unsigned char* buffer, size_t room) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without blocking: a FIFO in a database must not hang the viewer before it starts.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return 0;
     struct stat status {};
     size_t length = 0;

@@ -1,6 +1,7 @@
 // Reading compiled terminal descriptions: both number formats, extended names, where entries
 // are looked for, and every kind of damaged file refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -173,9 +174,11 @@ TEST_F(TerminfoSearch, PassesOverDamagedFilesAndRefusesNamesThatLeaveTheDatabase
     std::ofstream(damaged / "p" / "probe-term") << "not a terminal description";
     install(good, "probe-term", "the good one");
     install(good, ".hidden", "a hidden file");
+    ASSERT_EQ(mkfifo((damaged / "p" / "probe-fifo").c_str(), 0600), 0);
     const std::string dirs = damaged.string() + ":" + good.string();
     const TerminfoPlaces places{nullptr, nullptr, dirs.c_str()};
     EXPECT_EQ(found("probe-term", places), "the good one");
+    EXPECT_EQ(found("probe-fifo", places), "(none)") << "a FIFO is passed over, not waited on";
     for (const char* name : {"", ".hidden", "../good/p/probe-term", "p/probe-term"})
         EXPECT_EQ(found(name, places), "(none)") << '"' << name << '"';
 }
