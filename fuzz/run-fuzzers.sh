@@ -6,7 +6,7 @@ set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SELFDOC_FUZZ_BUILD:-$root/build-fuzz}
-targets=(image_fuzz pack_fuzz loop_fuzz)
+targets=(image_fuzz pack_fuzz loop_fuzz terminfo_fuzz)
 
 # clang with its fuzzer and sanitizer runtimes: Debian's clang and libclang-rt-14-dev.
 have_libfuzzer() {

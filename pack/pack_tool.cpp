@@ -1,6 +1,8 @@
 // What each mode of selfdoc-pack does with its files: pack, check, extract and info.
 #include "pack/pack_tool.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -77,10 +79,15 @@ Status writeToStandardOutput(std::string_view bytes) {
     return written;
 }
 
-// The viewer to copy: the one named, else the one of the target beside this tool.
+// The viewer to copy: the one named, else the target's stub in the build tree beside this
+// tool, else the installed one.
 std::string viewerPath(const Options& options, const std::string& toolFolder) {
     if (!options.viewer.empty()) return options.viewer;
-    return toolFolder + std::string(options.target->stubName);
+    const std::string_view stub = options.target->stubName;
+    const std::string beside = toolFolder + std::string(stub);
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+    const std::string_view file = stub.substr(stub.rfind('/') + 1);
+    return toolFolder + "../libexec/selfdoc/" + std::string(options.target->name) + "/" + std::string(file);
 }
 
 // A viewer that cannot be read when none was named gets a hint after its error.

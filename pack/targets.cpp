@@ -3,6 +3,7 @@
 #include "pack/targets.h"
 
 #include <array>
+#include <string>
 
 #include "pack/dos_target.h"
 #include "pack/html_target.h"
@@ -51,13 +52,48 @@ bool isElf(const Bytes& viewer) {
     return viewer.size() >= 4 && viewer[0] == 0x7F && viewer[1] == 'E' && viewer[2] == 'L' && viewer[3] == 'F';
 }
 
+// The ELF class (32 or 64 bits) and machine a Linux target's viewers are built for.
+struct ElfKind {
+    uint8_t elfClass;
+    uint16_t machine;
+    const char* name;
+};
+constexpr ElfKind x86_64{2, 62, "x86-64"};
+constexpr ElfKind aarch64{2, 183, "aarch64"};
+
+std::string describeElf(const Bytes& viewer) {
+    if (viewer.size() < 20) return "a cut-off ELF file";
+    const uint16_t machine = uint16_t(viewer[18] | viewer[19] << 8);
+    for (const ElfKind& kind : {x86_64, aarch64})
+        if (machine == kind.machine) return std::string(viewer[4] == 1 ? "32-bit " : "64-bit ") + kind.name + " program";
+    return std::string(viewer[4] == 1 ? "32-bit" : "64-bit") + " program for machine " + std::to_string(machine);
+}
+
+template <const ElfKind& kind>
+bool isElfFor(const Bytes& viewer) {
+    return isElf(viewer) && viewer.size() >= 20 && viewer[4] == kind.elfClass && viewer[5] == 1 &&
+           uint16_t(viewer[18] | viewer[19] << 8) == kind.machine;
+}
+
+template <const ElfKind& kind>
+Status isViewerFor(const Bytes& viewer) {
+    if (!isElf(viewer)) return PackError(std::string("is not a Linux program (ELF) for ") + kind.name);
+    if (!isElfFor<kind>(viewer)) return PackError("is a " + describeElf(viewer) + ", not a 64-bit " + kind.name + " one");
+    return hasDataSpace(viewer);
+}
+
 // A DOS viewer is a .COM program or the same behind an MZ header: anything but the other formats
 // that holds a DOS data space.
 bool isDosProgram(const Bytes& viewer) {
     return !isElf(viewer) && !isPe64(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
 }
 
-constexpr std::array<ViewerTarget, 4> targets{{
+// The Linux targets come first, so that a viewer is named by its machine; "unix" is the host's own.
+constexpr std::array<ViewerTarget, 6> targets{{
+    {"linux-x86_64", "stubs/linux-x86_64/selfdoc-stub", 0777, isViewerFor<x86_64>, carryInDataSpace, carriedImage,
+     isElfFor<x86_64>},
+    {"linux-aarch64", "stubs/linux-aarch64/selfdoc-stub", 0777, isViewerFor<aarch64>, carryInDataSpace, carriedImage,
+     isElfFor<aarch64>},
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
     {"html", "selfdoc.html", 0666, isHtmlViewer, packHtmlViewer, htmlCarriedSpace, looksLikeHtmlViewer},
@@ -78,7 +114,7 @@ const ViewerTarget* targetOf(const Bytes& viewer) {
     return nullptr;
 }
 
-const ViewerTarget& defaultTarget() { return targets[0]; }
+const ViewerTarget& defaultTarget() { return *findTarget("unix"); }
 
 std::string targetNames() {
     std::string names;

@@ -13,7 +13,9 @@ namespace selfdoc {
 
 struct ViewerTarget {
     std::string_view name;      // as --target names it
-    std::string_view stubName;  // the viewer without a document, beside the pack tool
+    // The viewer without a document, relative to the pack tool's folder (the build tree's
+    // layout); where it is not there, the installed one in ../libexec/selfdoc/<target>/.
+    std::string_view stubName;
     unsigned fileMode;          // of a viewer written: executable, or not
     // Whether a file is a viewer of the target that can carry a document; the error says why not.
     Status (*usable)(const std::vector<uint8_t>& viewer);
@@ -32,7 +34,7 @@ const ViewerTarget* findTarget(std::string_view name);
 const ViewerTarget* targetOf(const std::vector<uint8_t>& viewer);
 // Where no --target is given.
 const ViewerTarget& defaultTarget();
-// Every target's name, for messages: "unix, dos".
+// Every target's name, for messages: "linux-x86_64, linux-aarch64, unix, dos".
 std::string targetNames();
 
 }  // namespace selfdoc

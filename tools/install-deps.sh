@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing selfdoc need, where missing.
+# Installs the Debian packages that building and testing selfdoc need, where missing; with
+# --build, only what building the viewer and the pack tool needs.
 set -euo pipefail
+build_packages=(cmake ninja-build g++ pkg-config musl-dev)
 packages=(
-  cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
+  libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
   zlib1g-dev          # the pack tool: the image a web page carries is gzipped
   libmd4c-dev         # the pack tool's Markdown reader
   libvterm-dev        # the terminal emulator of the end-to-end tests
   g++-12-multilib     # the 16-bit DOS viewer (the versioned package: the unversioned one refuses cross compilers beside it)
+  musl-dev g++-aarch64-linux-gnu  # the static stubs
+  qemu-user-static file             # the aarch64 viewer run in its tests; what kind of file a stub is
+  dpkg-dev            # cpack's Debian package (dpkg-shlibdeps)
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
@@ -17,6 +23,7 @@ packages=(
   g++-mingw-w64-x86-64-win32  # the Windows viewer
   wine wine64 tmux    # the Windows viewer's tests: wine in a tmux pane
 )
+[ "${1:-}" = --build ] && packages=("${build_packages[@]}")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -27,3 +27,5 @@ if [ -f bench/run-bench.sh ]; then
 fi
 echo "== release build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON
+echo "== the Debian package, installed into a scratch root, packs every target"
+bash tools/check-package.sh build

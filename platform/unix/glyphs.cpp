@@ -1,8 +1,9 @@
 // What a screen cell's byte looks like on a terminal: its code page 437 glyph, or the closest ASCII.
 #include "platform/unix/glyphs.h"
 
-#include <langinfo.h>
 #include <strings.h>
+
+#include <cstdlib>
 
 #include <string_view>
 
@@ -26,14 +27,31 @@ static_assert(asciiGlyphs.size() == 256);
 
 }  // namespace
 
+bool isUtf8Locale(std::string_view locale) {
+    // language_territory.codeset@modifier
+    const size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    // Without substr, whose range check would bring in the C++ runtime's exceptions.
+    std::string_view codeset(locale.data() + dot + 1, locale.size() - dot - 1);
+    if (const size_t at = codeset.find('@'); at != std::string_view::npos) codeset = {codeset.data(), at};
+    const auto is = [&](std::string_view name) {
+        return codeset.size() == name.size() && strncasecmp(codeset.data(), name.data(), name.size()) == 0;
+    };
+    return is("UTF-8") || is("utf8");
+}
+
 char asciiGlyphFor(uint8_t byte) {
     return asciiGlyphs[byte];
 }
 
+// Read from the environment as POSIX orders it, the same whatever the C library has installed.
 GlyphSet localeGlyphSet() {
-    const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-    return utf8 ? GlyphSet::unicode : GlyphSet::ascii;
+    const char* locale = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        locale = std::getenv(variable);
+        if (locale != nullptr && locale[0] != '\0') break;
+    }
+    return locale != nullptr && isUtf8Locale(locale) ? GlyphSet::unicode : GlyphSet::ascii;
 }
 
 size_t encodeUtf8(char32_t c, char* out) {

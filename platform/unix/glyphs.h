@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -16,7 +17,10 @@ char32_t glyphFor(uint8_t byte, GlyphSet set);
 char asciiGlyphFor(uint8_t byte);
 
 // The glyphs the locale can show: code page 437's own under UTF-8, ASCII stand-ins otherwise.
+// The locale is the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
 GlyphSet localeGlyphSet();
+// True for a locale name whose codeset is UTF-8 ("en_GB.UTF-8", "C.utf8@euro").
+bool isUtf8Locale(std::string_view locale);
 
 // Writes c (below 10000h) as UTF-8 into out, which has room for 3 bytes; the bytes written.
 size_t encodeUtf8(char32_t c, char* out);

@@ -1,10 +1,10 @@
 // The terminal's keys as the BIOS keyboard of a US layout delivers them: character and scan code.
 #include "platform/unix/key_translation.h"
 
-#include <curses.h>
 
 #include "console/cp437.h"
 #include "console/us_keyboard.h"
+#include "platform/unix/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -23,26 +23,26 @@ struct KeyCodeKey {
 // The keys terminfo names. Shift does not change the scan code of the cursor and editing
 // keys; the keypad in application mode gives its digits with the cursor keys' scan codes.
 constexpr std::array<KeyCodeKey, 31> keyCodeKeys{{
-    {KEY_UP, {0x00, 0x48}},        {KEY_DOWN, {0x00, 0x50}},      {KEY_LEFT, {0x00, 0x4B}},
-    {KEY_RIGHT, {0x00, 0x4D}},     {KEY_HOME, {0x00, 0x47}},      {KEY_END, {0x00, 0x4F}},
-    {KEY_PPAGE, {0x00, 0x49}},     {KEY_NPAGE, {0x00, 0x51}},     {KEY_IC, {0x00, 0x52}},
-    {KEY_DC, {0x00, 0x53}},        {KEY_BACKSPACE, {0x08, 0x0E}}, {KEY_ENTER, {0x0D, 0x1C}},
-    {KEY_BTAB, {0x00, 0x0F}},      {KEY_SR, {0x00, 0x48}},        {KEY_SF, {0x00, 0x50}},
-    {KEY_SLEFT, {0x00, 0x4B}},     {KEY_SRIGHT, {0x00, 0x4D}},    {KEY_SHOME, {0x00, 0x47}},
-    {KEY_SEND, {0x00, 0x4F}},      {KEY_SPREVIOUS, {0x00, 0x49}}, {KEY_SNEXT, {0x00, 0x51}},
-    {KEY_SIC, {0x00, 0x52}},       {KEY_SDC, {0x00, 0x53}},       {KEY_FIND, {0x00, 0x47}},
-    {KEY_SELECT, {0x00, 0x4F}},    {KEY_A1, {'7', 0x47}},         {KEY_A3, {'9', 0x49}},
-    {KEY_B2, {'5', 0x4C}},         {KEY_C1, {'1', 0x4F}},         {KEY_C3, {'3', 0x51}},
-    {KEY_BEG, {0x00, 0x4C}},
+    {keyUp, {0x00, 0x48}},        {keyDown, {0x00, 0x50}},      {keyLeft, {0x00, 0x4B}},
+    {keyRight, {0x00, 0x4D}},     {keyHome, {0x00, 0x47}},      {keyEnd, {0x00, 0x4F}},
+    {keyPageUp, {0x00, 0x49}},     {keyPageDown, {0x00, 0x51}},     {keyInsert, {0x00, 0x52}},
+    {keyDelete, {0x00, 0x53}},        {keyBackspace, {0x08, 0x0E}}, {keyEnter, {0x0D, 0x1C}},
+    {keyBackTab, {0x00, 0x0F}},      {keyScrollBack, {0x00, 0x48}},        {keyScrollForward, {0x00, 0x50}},
+    {keyShiftLeft, {0x00, 0x4B}},     {keyShiftRight, {0x00, 0x4D}},    {keyShiftHome, {0x00, 0x47}},
+    {keyShiftEnd, {0x00, 0x4F}},      {keyShiftPageUp, {0x00, 0x49}}, {keyShiftPageDown, {0x00, 0x51}},
+    {keyShiftInsert, {0x00, 0x52}},       {keyShiftDelete, {0x00, 0x53}},       {keyFind, {0x00, 0x47}},
+    {keySelect, {0x00, 0x4F}},    {keyA1, {'7', 0x47}},         {keyA3, {'9', 0x49}},
+    {keyB2, {'5', 0x4C}},         {keyC1, {'1', 0x4F}},         {keyC3, {'3', 0x51}},
+    {keyBegin, {0x00, 0x4C}},
 }};
 
 struct FunctionKeyRun {
-    int first;  // the n of KEY_F(n)
+    int first;  // the n of keyF(n)
     int count;
     uint8_t firstScan;
 };
 
-// KEY_F(n) as terminfo numbers them: F13-F24 are shifted F1-F12, F25-F36 with Ctrl, F49-F60
+// keyF(n) as terminfo numbers them: F13-F24 are shifted F1-F12, F25-F36 with Ctrl, F49-F60
 // with Alt.
 constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
     {1, 10, 0x3B}, {11, 2, 0x85},   // F1-F10, F11 F12
@@ -159,7 +159,7 @@ Key decodeEscape(InputQueue& more) {
     if (!isCharacter(next)) {
         // Esc then a key code: Alt with a cursor key, which the BIOS does not deliver. A
         // resize is kept for the screen.
-        if (next->value == KEY_RESIZE) {
+        if (next->value == keyResize) {
             more.putBack(*next);
             return usKeyboardKeys[escape];
         }
@@ -214,8 +214,8 @@ Key keyForKeyCode(int32_t keyCode) {
     for (const KeyCodeKey& entry : keyCodeKeys)
         if (entry.keyCode == keyCode) return entry.key;
     for (const FunctionKeyRun& run : functionKeyRuns)
-        if (keyCode >= KEY_F(run.first) && keyCode < KEY_F(run.first + run.count))
-            return {0x00, uint8_t(run.firstScan + keyCode - KEY_F(run.first))};
+        if (keyCode >= keyF(run.first) && keyCode < keyF(run.first + run.count))
+            return {0x00, uint8_t(run.firstScan + keyCode - keyF(run.first))};
     return unknownKey;
 }
 
@@ -246,7 +246,7 @@ Key keyForKeypadFinal(char32_t final) {
 Key decodeKey(TerminalInput first, InputQueue& more) {
     if (first.kind == TerminalInput::Kind::keyCode) {
         const Key key = keyForKeyCode(first.value);
-        if (key.character != 0 || key.scan != 0 || first.value <= KEY_MAX) return key;
+        if (key.character != 0 || key.scan != 0 || first.value <= lastStandardKeyCode) return key;
         return keyForKeyName(more.nameOf(first.value));
     }
     if (first.value < 0) return unknownKey;

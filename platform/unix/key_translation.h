@@ -10,7 +10,7 @@
 namespace selfdoc {
 
 // What the terminal gives for a key press, one piece at a time: a byte, or a key code that
-// terminfo recognised in a sequence (KEY_UP, KEY_F(1), ...).
+// terminfo recognised in a sequence (keyUp, keyF(1), ... of key_codes.h).
 struct TerminalInput {
     enum class Kind : uint8_t { character, keyCode };
     Kind kind;

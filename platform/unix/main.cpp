@@ -1,12 +1,14 @@
 // The Unix viewer's entry: checks the image, then shows it on the terminal.
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/unix/builtin_description.h"
 #include "platform/unix/command_line.h"
 #include "platform/unix/posix_files.h"
 #include "platform/unix/reader_text.h"
+#include "platform/unix/terminal_description.h"
 #include "platform/unix/terminal_key_port.h"
 #include "platform/unix/terminal_screen.h"
 #include "platform/unix/write_all.h"
@@ -23,6 +25,15 @@ uint8_t space[selfdoc::dataSpaceSize];
 // The text exactly as carried, as T writes it.
 int writeRawText(const selfdoc::DocumentImage& image) {
     return selfdoc::writeAll(STDOUT_FILENO, image.text(), image.textLength()) ? 0 : 1;
+}
+
+// Said once the screen is given back, so that it stays in sight.
+void noteBuiltInDescription(const char* term) {
+    std::fprintf(stderr,
+                 "selfdoc: no terminal description for \"%s\" was found, so a built-in %s one was assumed; "
+                 "install the right one (Debian: apt install ncurses-term; or from a machine that has it: "
+                 "infocmp -x %s | ssh HOST tic -x -)\n",
+                 term, selfdoc::builtInDescriptionName, term);
 }
 
 }  // namespace
@@ -50,11 +61,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "selfdoc: %s\n", describeImageProblem(problem));
         return 1;
     }
-    // The character set only: the system's messages (a failed write's reason) stay in plain ASCII.
-    std::setlocale(LC_CTYPE, "");
     if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
-    // Standard output is not a terminal: the text goes there as it reads, as a pager does it.
-    if (!isatty(STDOUT_FILENO)) return writeReaderText(STDOUT_FILENO, image, localeGlyphSet()) ? 0 : 1;
+    // Standard output is not a terminal, or a terminal without a screen to draw on: the text
+    // goes there as it reads, as a pager does it.
+    if (!isatty(STDOUT_FILENO) || !isScreenTerminalType(std::getenv("TERM")))
+        return writeReaderText(STDOUT_FILENO, image, localeGlyphSet()) ? 0 : 1;
 
     TerminalScreen screen(line.program);
     if (const char* problem = screen.open(); problem != nullptr) {
@@ -67,5 +78,6 @@ int main(int argc, char** argv) {
     Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     screen.close(video);
+    if (screen.assumedBuiltInDescription()) noteBuiltInDescription(std::getenv("TERM"));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The key wait on the terminal: present the screen, then read one key as the BIOS gives it.
 #include "platform/unix/terminal_key_port.h"
 
-#include <curses.h>
+#include "platform/unix/key_codes.h"
 
 namespace selfdoc {
 
@@ -10,7 +10,7 @@ namespace {
 constexpr uint8_t escScan = 0x01;
 
 bool isResize(const TerminalInput& input) {
-    return input.kind == TerminalInput::Kind::keyCode && input.value == KEY_RESIZE;
+    return input.kind == TerminalInput::Kind::keyCode && input.value == keyResize;
 }
 
 }  // namespace

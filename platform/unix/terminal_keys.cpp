@@ -1,9 +1,7 @@
 // The bytes a terminal sends for its keys, told apart with the key strings of its terminfo entry.
 #include "platform/unix/terminal_keys.h"
 
-#include <curses.h>
 #include <poll.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/unix/key_codes.h"
 #include "platform/unix/terminal_output.h"
 
 namespace selfdoc {
@@ -25,14 +24,14 @@ struct StandardKey {
 
 // The key strings of terminfo's own names, with the key codes the translation knows them by.
 constexpr StandardKey standardKeys[] = {
-    {"kcuu1", KEY_UP},       {"kcud1", KEY_DOWN},     {"kcub1", KEY_LEFT},     {"kcuf1", KEY_RIGHT},
-    {"khome", KEY_HOME},     {"kend", KEY_END},       {"kpp", KEY_PPAGE},      {"knp", KEY_NPAGE},
-    {"kich1", KEY_IC},       {"kdch1", KEY_DC},       {"kbs", KEY_BACKSPACE},  {"kent", KEY_ENTER},
-    {"kcbt", KEY_BTAB},      {"kri", KEY_SR},         {"kind", KEY_SF},        {"kLFT", KEY_SLEFT},
-    {"kRIT", KEY_SRIGHT},    {"kHOM", KEY_SHOME},     {"kEND", KEY_SEND},      {"kPRV", KEY_SPREVIOUS},
-    {"kNXT", KEY_SNEXT},     {"kIC", KEY_SIC},        {"kDC", KEY_SDC},        {"kfnd", KEY_FIND},
-    {"kslt", KEY_SELECT},    {"ka1", KEY_A1},         {"ka3", KEY_A3},         {"kb2", KEY_B2},
-    {"kc1", KEY_C1},         {"kc3", KEY_C3},         {"kbeg", KEY_BEG},       {"kmous", KEY_MOUSE},
+    {"kcuu1", keyUp},       {"kcud1", keyDown},     {"kcub1", keyLeft},     {"kcuf1", keyRight},
+    {"khome", keyHome},     {"kend", keyEnd},       {"kpp", keyPageUp},      {"knp", keyPageDown},
+    {"kich1", keyInsert},       {"kdch1", keyDelete},       {"kbs", keyBackspace},  {"kent", keyEnter},
+    {"kcbt", keyBackTab},      {"kri", keyScrollBack},         {"kind", keyScrollForward},        {"kLFT", keyShiftLeft},
+    {"kRIT", keyShiftRight},    {"kHOM", keyShiftHome},     {"kEND", keyShiftEnd},      {"kPRV", keyShiftPageUp},
+    {"kNXT", keyShiftPageDown},     {"kIC", keyShiftInsert},        {"kDC", keyShiftDelete},        {"kfnd", keyFind},
+    {"kslt", keySelect},    {"ka1", keyA1},         {"ka3", keyA3},         {"kb2", keyB2},
+    {"kc1", keyC1},         {"kc3", keyC3},         {"kbeg", keyBegin},       {"kmous", keyMouse},
 };
 
 // Key strings that terminfo knows only by extended names: keys with modifiers and keypad keys.
@@ -43,9 +42,28 @@ constexpr size_t modifierCount = 8;  // none, then 2 ... 8
 constexpr size_t extendedCount = std::size(modifiedBases) * modifierCount + std::size(keypadNames);
 char extendedNames[extendedCount][8];
 
-constexpr int32_t firstExtendedCode = KEY_MAX + 1;
+constexpr int32_t firstExtendedCode = lastStandardKeyCode + 1;
+
+// kUP, kUP2 ... kUP8 for each base, then the keypad's names.
+void nameExtendedKeys() {
+    if (extendedNames[0][0] != '\0') return;
+    size_t index = 0;
+    for (const char* base : modifiedBases)
+        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
+            if (modifier == 0)
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
+            else
+                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
+        }
+    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+}
 
 }  // namespace
+
+std::string_view extendedKeyName(size_t index) {
+    nameExtendedKeys();
+    return index < extendedCount ? extendedNames[index] : std::string_view();
+}
 
 void TerminalKeys::add(const char* name, int32_t code) {
     const char* text = capability(name);
@@ -63,17 +81,9 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     char name[8];
     for (int n = 0; n <= 63; ++n) {
         std::snprintf(name, sizeof name, "kf%d", n);
-        add(name, KEY_F(n));
+        add(name, keyF(n));
     }
-    size_t index = 0;
-    for (const char* base : modifiedBases)
-        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
-            if (modifier == 0)
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
-            else
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
-        }
-    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+    nameExtendedKeys();
     for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
 }
 

@@ -10,6 +10,9 @@
 
 namespace selfdoc {
 
+// The extended key names the reader looks for ("kUP5", "kpADD"), by index; empty past the last.
+std::string_view extendedKeyName(size_t index);
+
 class TerminalKeys {
 public:
     enum class Status : uint8_t { input, nothing, interrupted, gone };

@@ -1,8 +1,9 @@
 // Bytes on their way to the terminal: gathered in a buffer, sent with as few writes as possible.
 #include "platform/unix/terminal_output.h"
+#include "platform/unix/terminal_description.h"
+#include "platform/unix/terminfo_parameters.h"
 #include "platform/unix/write_all.h"
 
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,13 +12,6 @@
 namespace selfdoc {
 
 namespace {
-
-TerminalOutput* padded = nullptr;
-
-int putPadded(int byte) {
-    padded->put(char(byte));
-    return byte;
-}
 
 // Writes n in decimal; returns the bytes written.
 size_t putNumber(int n, char* out) {
@@ -59,25 +53,14 @@ size_t formatSimple(const char* value, int first, int second, char* out, size_t 
     return length;
 }
 
-char* expandTarget = nullptr;
-size_t expandLength = 0, expandRoom = 0;
-int collect(int byte) {
-    if (expandLength < expandRoom) expandTarget[expandLength++] = char(byte);
-    return byte;
-}
-
 }  // namespace
 
 // A capability with its parameters, padding worked out, into out; returns its length.
 size_t formatCapability(const char* value, int first, int second, char* out, size_t room) {
     if (value == nullptr) return 0;
     if (const size_t length = formatSimple(value, first, second, out, room); length > 0) return length;
-    expandTarget = out;
-    expandLength = 0;
-    expandRoom = room;
-    tputs(tiparm(value, first, second), 1, collect);
-    expandTarget = nullptr;
-    return expandLength;
+    const int parameters[terminfoParameterCount] = {first, second};
+    return removePadding(out, expandParameters(value, parameters, out, room));
 }
 
 
@@ -94,9 +77,12 @@ void TerminalOutput::put(const char* bytes, size_t count) {
 
 void TerminalOutput::putCapability(const char* value) {
     if (value == nullptr) return;
-    padded = this;
-    tputs(value, 1, putPadded);
-    padded = nullptr;
+    // As long as the longest description: a capability is part of one.
+    static char bytes[32768];
+    const size_t length = std::strlen(value);
+    if (length > sizeof bytes) return;
+    std::memcpy(bytes, value, length);
+    put(bytes, removePadding(bytes, length));
 }
 
 void TerminalOutput::flush() {
@@ -105,10 +91,12 @@ void TerminalOutput::flush() {
 }
 
 const char* capability(const char* name) {
-    char* value = tigetstr(name);
-    return value == reinterpret_cast<char*>(-1) || (value != nullptr && value[0] == '\0') ? nullptr : value;
+    const char* value = terminalDescription().string(name);
+    return value != nullptr && value[0] == '\0' ? nullptr : value;
 }
 
-bool terminalFlag(const char* name) { return tigetflag(name) > 0; }
+bool terminalFlag(const char* name) { return terminalDescription().flag(name); }
+
+int terminalNumber(const char* name) { return terminalDescription().number(name); }
 
 }  // namespace selfdoc

@@ -14,7 +14,7 @@ public:
         buffer_[length_++] = byte;
     }
     void put(const char* bytes, size_t count);
-    // A terminfo string, its padding worked out; nothing for a capability the terminal lacks.
+    // A terminfo string, its padding marks dropped; nothing for a capability the terminal lacks.
     void putCapability(const char* value);
     void flush();
 
@@ -28,7 +28,9 @@ private:
 const char* capability(const char* name);
 // A terminfo flag capability.
 bool terminalFlag(const char* name);
-// A capability with up to two parameters, padding worked out, into out (at most room
+// A terminfo number capability, -1 where the terminal has none.
+int terminalNumber(const char* name);
+// A capability with up to two parameters, padding marks dropped, into out (at most room
 // bytes); returns its length, 0 for none.
 size_t formatCapability(const char* value, int first, int second, char* out, size_t room);
 

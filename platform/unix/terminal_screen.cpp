@@ -1,11 +1,8 @@
 // The terminal as the viewer's screen: set-up, presenting the video buffer, reading input, leaving.
 #include "platform/unix/terminal_screen.h"
 
-#include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +13,8 @@
 #include <cstring>
 
 #include "platform/shared/size_notice.h"
+#include "platform/unix/key_codes.h"
+#include "platform/unix/terminal_description.h"
 #include "platform/unix/terminal_guard.h"
 
 namespace selfdoc {
@@ -30,18 +29,13 @@ volatile sig_atomic_t resizePending = 0;
 // Without SA_RESTART, so that a key wait blocked in poll() returns and can redraw.
 void noteResize(int) { resizePending = 1; }
 
-bool localeIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-}
-
 bool noColourWanted() {
     const char* value = std::getenv("NO_COLOR");
     return value != nullptr && value[0] != '\0';
 }
 
 ColourMode colourMode() {
-    const int colours = tigetnum("colors");
+    const int colours = terminalNumber("colors");
     const bool hasColours = colours >= 8 && capability("setaf") != nullptr && capability("setab") != nullptr;
     return colourModeFor(hasColours, colours, noColourWanted());
 }
@@ -65,10 +59,10 @@ const char* TerminalScreen::open() {
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios original{};
     if (fd_ < 0 || tcgetattr(fd_, &original) != 0) return "there is no terminal to show the document on";
-    // A full screen needs a known terminal type that can place the cursor (not "dumb").
-    int status = 0;
-    if (setupterm(nullptr, fd_, &status) != OK || capability("cup") == nullptr) {
-        const char* term = std::getenv("TERM");
+    // A full screen needs a terminal that can place the cursor.
+    const char* term = std::getenv("TERM");
+    builtIn_ = loadTerminalDescription(term) == DescriptionSource::builtIn;
+    if (capability("cup") == nullptr) {
         std::snprintf(problem_, sizeof problem_, "cannot show the document on a terminal of type \"%s\"",
                       term ? term : "");
         return problem_;
@@ -82,7 +76,7 @@ const char* TerminalScreen::open() {
     enterRawMode();
 
     out_.attach(fd_);
-    painter_.setUp(out_, colourMode(), localeIsUtf8() ? GlyphSet::unicode : GlyphSet::ascii);
+    painter_.setUp(out_, colourMode(), localeGlyphSet());
     keys_.setUp(fd_, escapeDelayMs);
     readSize();
     painter_.setSize(rows_, columns_);
@@ -105,8 +99,8 @@ void TerminalScreen::readSize() {
         columns_ = size.ws_col;
         return;
     }
-    rows_ = std::max(tigetnum("lines"), 1);
-    columns_ = std::max(tigetnum("cols"), 1);
+    rows_ = std::max(terminalNumber("lines"), 1);
+    columns_ = std::max(terminalNumber("cols"), 1);
 }
 
 // What a signal or exit sends before the modes go back: the whole screen as the scroll
@@ -164,7 +158,7 @@ std::optional<TerminalInput> TerminalScreen::readInput(bool wait) {
         }
         if (resizePending) {
             resizePending = 0;
-            return TerminalInput{TerminalInput::Kind::keyCode, KEY_RESIZE};
+            return TerminalInput{TerminalInput::Kind::keyCode, keyResize};
         }
         const TerminalKeys::Result result = keys_.read(wait);
         switch (result.status) {

@@ -23,6 +23,8 @@ public:
     // Takes over the controlling terminal: raw keys, no echo, no alternate screen. Returns
     // what went wrong, or null.
     const char* open();
+    // The terminal's type had no description installed; the built-in one is used.
+    bool assumedBuiltInDescription() const { return builtIn_; }
 
     // Shows the video buffer at the top-left with the cursor where the buffer has it; the
     // terminal is sent only what changed. A terminal smaller than the screen gets a notice.
@@ -57,6 +59,7 @@ private:
     ScreenPainter painter_;
     TerminalKeys keys_;
     char problem_[160] = {};
+    bool builtIn_ = false;
 };
 
 }  // namespace selfdoc

@@ -259,9 +259,7 @@ TEST(ViewerStreams, WithoutAUsableTerminalTheViewerSaysSoInOneLineAndEndsWithOne
     };
     const Case cases[] = {
         {"no controlling terminal", "xterm-256color", false},
-        {"a terminal that cannot place the cursor", "dumb", true},
-        {"an unknown terminal type", "no-such-terminal-type", true},
-        {"no terminal type", "", true},
+        {"a terminal that cannot place the cursor", "lpr", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +272,54 @@ TEST(ViewerStreams, WithoutAUsableTerminalTheViewerSaysSoInOneLineAndEndsWithOne
         EXPECT_TRUE(message.starts_with("selfdoc: ")) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
         EXPECT_EQ(t.totalBytes(), 0u) << "nothing is drawn:\n" << t.screenText();
+        EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerStreams, ATerminalWithoutAScreenGetsTheTextAsItReads) {
+    TemporaryFolder folder;
+    std::string error;
+    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
+    ASSERT_TRUE(viewer) << error;
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"TERM=dumb", "TERM=dumb exec \"$0\""},
+        {"TERM empty", "TERM= exec \"$0\""},
+        {"TERM unset", "unset TERM; exec \"$0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalOptions options = viewerTerminal(*viewer);
+        options.command = {"sh", "-c", c.script, *viewer};
+        Terminal t(options);
+        ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+        EXPECT_TRUE(t.rowText(0).starts_with("colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is  "))
+            << t.screenText();
+        EXPECT_TRUE(t.rowText(1).starts_with("caf\xC3\xA9 \xE2\x98\xBA  ")) << t.screenText();
+        EXPECT_EQ(t.standardError(), "");
+        EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerStreams, AnUnknownTerminalTypeIsShownWithTheBuiltInDescriptionAndSaysSoAfterwards) {
+    for (const char* term : {"no-such-terminal-type", "xterm-kitty"}) {
+        SCOPED_TRACE(term);
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.term = term;
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        EXPECT_EQ(t.standardError(), "") << "nothing is said while the document is shown";
+        EXPECT_TRUE(pressDownAndSeeIt(t)) << t.screenText();
+        t.press(Key::escape);
+        ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+        const std::string& message = t.standardError();
+        EXPECT_TRUE(message.starts_with("selfdoc: no terminal description for \"" + std::string(term) + "\""))
+            << message;
+        EXPECT_NE(message.find("xterm-compatible"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
         EXPECT_TRUE(modesRestored(t));
     }
 }

@@ -137,6 +137,10 @@ const std::vector<TerminalType>& terminalTypes() {
           {"F2 of the Linux console, ESC [ [ B", "\x1B[[B", {}, position(41, 1)}}},
         {"vt220", "vt220", {}, noColours, unicodeGlyphs, {}},
         {"vt100", "vt100", {}, noColours, unicodeGlyphs, {}},
+        {"alacritty", "alacritty", {}, sixteenColours, unicodeGlyphs, {}},
+        // Types without an installed entry: the built-in description stands in.
+        {"xterm_kitty", "xterm-kitty", {}, sixteenColours, unicodeGlyphs, {}},
+        {"made_up_name", "no-such-terminal-type", {}, sixteenColours, unicodeGlyphs, {}},
         {"NO_COLOR", "xterm-256color", {{"NO_COLOR", "1"}}, noColours, unicodeGlyphs, {}},
         {"C_locale", "xterm-256color", {{"LC_ALL", "C"}}, sixteenColours, asciiGlyphs, {}},
         {"POSIX_locale_8_colours", "xterm", {{"LC_ALL", "POSIX"}}, eightColours, asciiGlyphs, {}},

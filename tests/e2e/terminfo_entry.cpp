@@ -1,21 +1,14 @@
-// One terminfo entry loaded in this process, without the macros of the terminfo header.
+// The terminal description of one type, loaded as the viewer loads it, for the painter in process.
 #include "tests/e2e/terminfo_entry.h"
 
-#include <curses.h>
-#include <term.h>
-#include <unistd.h>
+#include "platform/unix/terminal_description.h"
+#include "platform/unix/terminal_output.h"
 
 namespace selfdoc::e2e {
 
-TerminfoEntry::TerminfoEntry(const char* term) {
-    int status = 0;
-    if (setupterm(term, STDOUT_FILENO, &status) == OK) entry_ = cur_term;
-}
+TerminfoEntry::TerminfoEntry(const char* term)
+    : installed_(loadTerminalDescription(term) == DescriptionSource::installed) {}
 
-TerminfoEntry::~TerminfoEntry() {
-    if (entry_ != nullptr) del_curterm(static_cast<TERMINAL*>(entry_));
-}
-
-int TerminfoEntry::number(const char* name) const { return tigetnum(name); }
+int TerminfoEntry::number(const char* name) const { return terminalNumber(name); }
 
 }  // namespace selfdoc::e2e

@@ -1,21 +1,19 @@
-// One terminfo entry loaded in this process, without the macros of the terminfo header.
+// The terminal description of one type, loaded as the viewer loads it, for the painter in process.
 #pragma once
 
 namespace selfdoc::e2e {
 
-// The entry of a terminal type, the current one (for capability lookups) while it lives.
+// Makes the description of a terminal type the current one (for capability lookups).
 class TerminfoEntry {
 public:
     explicit TerminfoEntry(const char* term);
-    ~TerminfoEntry();
-    TerminfoEntry(const TerminfoEntry&) = delete;
-    TerminfoEntry& operator=(const TerminfoEntry&) = delete;
 
-    bool loaded() const { return entry_ != nullptr; }
+    // An installed entry was found (not the built-in stand-in).
+    bool loaded() const { return installed_; }
     int number(const char* name) const;
 
 private:
-    void* entry_ = nullptr;
+    bool installed_;
 };
 
 }  // namespace selfdoc::e2e

@@ -64,15 +64,19 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
-                                        std::string_view title, std::string& error) {
+                                        std::string_view title, std::string& error, std::string_view target) {
     const std::string input = folder.file(std::string(name) + ".txt");
     const std::string output = folder.file(name);
     if (!writeFile(input, text)) {
         error = "cannot write " + input;
         return std::nullopt;
     }
-    const RunResult run = runWithoutTerminal(
-        {packTool, "--viewer", stubViewer, "--encoding", "cp437", "--tabs", "0", "-t", std::string(title), "-o", output, input});
+    const std::vector<std::string> stub =
+        target.empty() ? std::vector<std::string>{"--viewer", stubViewer} : std::vector<std::string>{"--target", std::string(target)};
+    std::vector<std::string> command{packTool};
+    command.insert(command.end(), stub.begin(), stub.end());
+    command.insert(command.end(), {"--encoding", "cp437", "--tabs", "0", "-t", std::string(title), "-o", output, input});
+    const RunResult run = runWithoutTerminal(command);
     if (run.status != 0) {
         error = "selfdoc-pack failed: " + run.standardError;
         return std::nullopt;

@@ -42,10 +42,11 @@ private:
     std::string path_;
 };
 
-// Packs `text` (code page 437, taken as it is) under `title` into a viewer made from the stub.
-// Returns the viewer's path, or nothing with the pack tool's complaint in `error`.
+// Packs `text` (code page 437, taken as it is) under `title` into a viewer made from the stub,
+// or with a target named, from that target's stub beside the pack tool. Returns the viewer's
+// path, or nothing with the pack tool's complaint in `error`.
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
-                                        std::string_view title, std::string& error);
+                                        std::string_view title, std::string& error, std::string_view target = {});
 
 // Where the viewer's data space begins in a viewer binary: at its marker, which occurs once.
 std::optional<size_t> findDataSpace(std::string_view binary);

@@ -12,6 +12,7 @@
 #include "fuzz/image_check.h"
 #include "fuzz/loop_check.h"
 #include "fuzz/pack_check.h"
+#include "fuzz/terminfo_check.h"
 
 namespace selfdoc {
 namespace {
@@ -27,6 +28,7 @@ const FuzzTarget fuzzTargets[] = {
     {"image_fuzz", fuzz::checkImageInput},
     {"pack_fuzz", fuzz::checkPackInput},
     {"loop_fuzz", fuzz::checkLoopInput},
+    {"terminfo_fuzz", fuzz::checkTerminfoInput},
 };
 
 // The files of fuzz/<kind>/<target>, in name order; none when the folder does not exist.

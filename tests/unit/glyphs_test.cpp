@@ -1,6 +1,10 @@
 // Cell bytes on the terminal: code page 437 glyphs in Unicode, the closest ASCII elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/unix/glyphs.h"
 
 namespace selfdoc {
@@ -38,6 +42,48 @@ TEST(Glyphs, BytesShowTheirCodePage437GlyphOrTheClosestAscii) {
         EXPECT_EQ(glyphFor(c.byte, GlyphSet::ascii), char32_t(c.ascii)) << "byte " << int(c.byte);
     }
     for (char c = 0x20; c < 0x7F; ++c) EXPECT_EQ(asciiGlyphFor(uint8_t(c)), c);
+}
+
+// From the environment alone, so that a static viewer on any C library sees the same.
+TEST(Glyphs, TheLocaleComesFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        GlyphSet expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, GlyphSet::ascii},
+        {nullptr, nullptr, "en_GB.UTF-8", GlyphSet::unicode},
+        {nullptr, nullptr, "de_DE.utf8@euro", GlyphSet::unicode},
+        {nullptr, nullptr, "C.UTF-8", GlyphSet::unicode},
+        {nullptr, nullptr, "en_US", GlyphSet::ascii},
+        {nullptr, nullptr, "en_US.ISO-8859-1", GlyphSet::ascii},
+        {nullptr, nullptr, "en_US.UTF-80", GlyphSet::ascii},
+        {nullptr, "C", "en_GB.UTF-8", GlyphSet::ascii},
+        {nullptr, "", "en_GB.UTF-8", GlyphSet::unicode},
+        {"POSIX", "en_GB.UTF-8", "en_GB.UTF-8", GlyphSet::ascii},
+        {"", "fr_FR.UTF-8", "C", GlyphSet::unicode},
+        {"xx_YY.UTF-8", nullptr, nullptr, GlyphSet::unicode},  // whether or not it is installed
+    };
+    std::optional<std::string> saved[3];
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (int k = 0; k < 3; ++k)
+        if (const char* value = std::getenv(names[k])) saved[k] = value;
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("LC_ALL", c.lcAll);
+        set("LC_CTYPE", c.lcCtype);
+        set("LANG", c.lang);
+        EXPECT_EQ(localeGlyphSet(), c.expected)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+    }
+    for (int k = 0; k < 3; ++k) set(names[k], saved[k] ? saved[k]->c_str() : nullptr);
 }
 
 }  // namespace

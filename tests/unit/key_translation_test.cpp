@@ -1,5 +1,4 @@
 // The terminal's keys as BIOS keys: each kind of input a terminal sends, and the key it becomes.
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unix/key_codes.h"
 #include "platform/unix/key_translation.h"
 #include "tests/support/test_rig.h"
 
@@ -24,7 +24,7 @@ Inputs bytes(std::string_view text) {
     return out;
 }
 
-constexpr int extendedCode = KEY_MAX + 20;  // a key code the terminal library made up for an extended name
+constexpr int extendedCode = lastStandardKeyCode + 20;  // a key code the terminal library made up for an extended name
 
 // Input that has all arrived at once, as when the terminal sends a whole sequence.
 class ArrivedInput final : public InputQueue {
@@ -87,7 +87,7 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         {"Tab", bytes("\t"), "09/0F"},
         {"Backspace as DEL", bytes("\x7F"), "08/0E"},
         {"Backspace as BS", bytes("\x08"), "08/0E"},
-        {"Backspace as a key code", {code(KEY_BACKSPACE)}, "08/0E"},
+        {"Backspace as a key code", {code(keyBackspace)}, "08/0E"},
         {"space, digits, shifted digits", bytes(" 1!0)"), "20/39 31/02 21/02 30/0B 29/0B"},
         {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_", bytes("\x1C\x1D\x1E\x1F"), "1C/2B 1D/1B 1E/07 1F/0C"},
         // Esc and Alt.
@@ -99,24 +99,24 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         {"Alt+[", bytes("\x1B["), "00/1A"},
         {"Alt+O", bytes("\x1BO"), "00/18"},
         {"Alt with an accented letter", bytes("\x1B\xC3\xA9"), "00/00"},
-        {"Alt with a cursor key", {ch(0x1B), code(KEY_UP)}, "00/00"},
+        {"Alt with a cursor key", {ch(0x1B), code(keyUp)}, "00/00"},
         // Key codes from terminfo.
-        {"arrows", {code(KEY_UP), code(KEY_DOWN), code(KEY_LEFT), code(KEY_RIGHT)}, "00/48 00/50 00/4B 00/4D"},
-        {"Home End PgUp PgDn", {code(KEY_HOME), code(KEY_END), code(KEY_PPAGE), code(KEY_NPAGE)},
+        {"arrows", {code(keyUp), code(keyDown), code(keyLeft), code(keyRight)}, "00/48 00/50 00/4B 00/4D"},
+        {"Home End PgUp PgDn", {code(keyHome), code(keyEnd), code(keyPageUp), code(keyPageDown)},
          "00/47 00/4F 00/49 00/51"},
-        {"Ins Del", {code(KEY_IC), code(KEY_DC)}, "00/52 00/53"},
-        {"F1 F10 F11 F12", {code(KEY_F(1)), code(KEY_F(10)), code(KEY_F(11)), code(KEY_F(12))},
+        {"Ins Del", {code(keyInsert), code(keyDelete)}, "00/52 00/53"},
+        {"F1 F10 F11 F12", {code(keyF(1)), code(keyF(10)), code(keyF(11)), code(keyF(12))},
          "00/3B 00/44 00/85 00/86"},
-        {"Shift+F1 Shift+F10", {code(KEY_F(13)), code(KEY_F(22))}, "00/54 00/5D"},
-        {"Ctrl+F1 Alt+F1", {code(KEY_F(25)), code(KEY_F(49))}, "00/5E 00/68"},
-        {"shifted cursor keys keep their scan codes", {code(KEY_SF), code(KEY_SR), code(KEY_SLEFT), code(KEY_SNEXT)},
+        {"Shift+F1 Shift+F10", {code(keyF(13)), code(keyF(22))}, "00/54 00/5D"},
+        {"Ctrl+F1 Alt+F1", {code(keyF(25)), code(keyF(49))}, "00/5E 00/68"},
+        {"shifted cursor keys keep their scan codes", {code(keyScrollForward), code(keyScrollBack), code(keyShiftLeft), code(keyShiftPageDown)},
          "00/50 00/48 00/4B 00/51"},
-        {"Shift+Tab", {code(KEY_BTAB)}, "00/0F"},
-        {"keypad Enter", {code(KEY_ENTER)}, "0D/1C"},
-        {"keypad 7 9 5 1 3", {code(KEY_A1), code(KEY_A3), code(KEY_B2), code(KEY_C1), code(KEY_C3)},
+        {"Shift+Tab", {code(keyBackTab)}, "00/0F"},
+        {"keypad Enter", {code(keyEnter)}, "0D/1C"},
+        {"keypad 7 9 5 1 3", {code(keyA1), code(keyA3), code(keyB2), code(keyC1), code(keyC3)},
          "37/47 39/49 35/4C 31/4F 33/51"},
-        {"Find and Select keys as Home and End", {code(KEY_FIND), code(KEY_SELECT)}, "00/47 00/4F"},
-        {"mouse and unnamed key codes", {code(KEY_MOUSE), code(KEY_F(0)), code(extendedCode)}, "00/00 00/00 00/00"},
+        {"Find and Select keys as Home and End", {code(keyFind), code(keySelect)}, "00/47 00/4F"},
+        {"mouse and unnamed key codes", {code(keyMouse), code(keyF(0)), code(extendedCode)}, "00/00 00/00 00/00"},
         // Extended terminfo names for keys with modifiers and the rest of the keypad.
         {"Shift+Down by name", {code(extendedCode)}, "00/50", "kDN"},
         {"Ctrl+Down", {code(extendedCode)}, "00/91", "kDN5"},
@@ -157,9 +157,9 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
 }
 
 TEST(KeyTranslation, EscBeforeAResizeIsEscAndLeavesTheResizeForTheScreen) {
-    ArrivedInput queue({code(KEY_RESIZE)});
+    ArrivedInput queue({code(keyResize)});
     EXPECT_EQ(shown({decodeKey(ch(0x1B), queue)}), "1B/01");
-    EXPECT_EQ(queue.takeWaiting(), code(KEY_RESIZE));
+    EXPECT_EQ(queue.takeWaiting(), code(keyResize));
 }
 
 TEST(KeyTranslation, TypedCharactersCarryTheScanCodesOfTheirKeys) {

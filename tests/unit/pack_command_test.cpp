@@ -241,9 +241,11 @@ TEST_F(PackCommand, ExtractAndInfoReadTheViewerOfEveryTarget) {
     const struct {
         const char* target;
         const char* viewer;
-    } targets[] = {{"unix", "viewer"}, {"dos", "VIEWER.COM"}, {"html", "viewer.html"}};
+    } targets[] = {{"unix", "viewer"},          {"linux-x86_64", "viewer-x86"}, {"linux-aarch64", "viewer-arm"},
+                   {"dos", "VIEWER.COM"},        {"html", "viewer.html"},        {"windows-x86_64", "viewer.exe"}};
     for (const auto& t : targets) {
         SCOPED_TRACE(t.target);
+        if (std::string(t.target).starts_with("linux-") && !fs::exists(buildDir + "/stubs/" + t.target)) continue;
         const Outcome packed = pack({"--target", t.target, "-t", "Both", at("doc.txt"), "-o", at(t.viewer)});
         ASSERT_EQ(packed.status, 0) << packed.err;
         const Outcome extracted = pack({"--extract", at(t.viewer)});
@@ -271,6 +273,37 @@ TEST_F(PackCommand, ADosViewerTooLargeForACOMProgramIsAnMzProgram) {
         EXPECT_EQ(readFile(dir / "VIEWER").starts_with("MZ"), c.exe);
         EXPECT_EQ(packed.out.find("written as an MZ program") != std::string::npos, c.exe) << packed.out;
         EXPECT_EQ(pack({"--extract", at("VIEWER")}).out, text);
+    }
+}
+
+// A Linux target takes a stub of its own machine only: another's is refused, and nothing is written.
+TEST_F(PackCommand, ALinuxTargetTakesOnlyAStubOfItsMachine) {
+    const std::string x86 = buildDir + "/stubs/linux-x86_64/selfdoc-stub";
+    const std::string arm = buildDir + "/stubs/linux-aarch64/selfdoc-stub";
+    if (!fs::exists(x86) || !fs::exists(arm)) GTEST_SKIP() << "the static stubs are not built (musl-dev, the cross compiler)";
+    writeFile(dir / "doc.txt", "text\r\n");
+    const struct {
+        const char* target;
+        std::string viewer;  // empty: the target's own stub, found beside the tool
+        int status;
+        const char* says;
+    } cases[] = {
+        {"linux-x86_64", "", 0, ""},
+        {"linux-aarch64", "", 0, ""},
+        {"linux-aarch64", x86, 1, "is a 64-bit x86-64 program, not a 64-bit aarch64 one"},
+        {"linux-x86_64", arm, 1, "is a 64-bit aarch64 program, not a 64-bit x86-64 one"},
+        {"linux-x86_64", at("doc.txt"), 1, "is not a Linux program (ELF) for x86-64"},
+        {"sparc", "", 2, "unknown target 'sparc' (use linux-x86_64, linux-aarch64, unix, dos, html, windows-x86_64)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.viewer);
+        fs::remove(dir / "out");
+        std::vector<std::string> arguments{"--target", c.target, at("doc.txt"), "-o", at("out")};
+        if (!c.viewer.empty()) arguments.insert(arguments.end(), {"--viewer", c.viewer});
+        const Outcome packed = pack(arguments);
+        EXPECT_EQ(packed.status, c.status) << packed.err;
+        EXPECT_NE(packed.err.find(c.says), std::string::npos) << packed.err;
+        EXPECT_EQ(fs::exists(dir / "out"), c.status == 0);
     }
 }
 

@@ -73,11 +73,16 @@ TEST_F(PackInstall, InstallsProgramsAndManualPagesThatWorkTogether) {
                     shellWord(out)),
               0);
     EXPECT_EQ(readFile(out), "installed\r\n");
-    ASSERT_EQ(shell("cd " + shellWord(prefix) + " && bin/selfdoc-pack --target html doc.txt -o mine.html && " +
-                    "bin/selfdoc-pack --extract mine.html -o " + shellWord(out)),
-              0);
-    EXPECT_EQ(readFile(out), "installed\r\n");
-    EXPECT_TRUE(fs::exists(prefix / "bin/selfdoc.html-FONT-LICENCE.txt"));
+    // Every other target's stub is installed where the installed pack tool finds it.
+    for (const char* target : {"dos", "html", "windows-x86_64"}) {
+        SCOPED_TRACE(target);
+        fs::remove(out);
+        ASSERT_EQ(shell("cd " + shellWord(prefix) + " && bin/selfdoc-pack --target " + target +
+                        " doc.txt -o mine.other && bin/selfdoc-pack --extract mine.other -o " + shellWord(out)),
+                  0);
+        EXPECT_EQ(readFile(out), "installed\r\n");
+    }
+    EXPECT_TRUE(fs::exists(prefix / "libexec/selfdoc/html/selfdoc.html-FONT-LICENCE.txt"));
 }
 
 TEST(PackManualPages, FormatWithoutWarnings) {

@@ -1,0 +1,24 @@
+// Where terminfo's compiled format keeps the standard capabilities the viewer reads.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace selfdoc {
+
+// The index of a standard capability in its section, or -1 for a name the viewer does not
+// read by index (an extended capability, or one it never asks for).
+int standardFlagIndex(std::string_view name);
+int standardNumberIndex(std::string_view name);
+int standardStringIndex(std::string_view name);
+
+struct StandardCapability {
+    const char* name;
+    short index;
+};
+// The capabilities found by index, kf0 to kf63 aside.
+std::span<const StandardCapability> standardFlags();
+std::span<const StandardCapability> standardNumbers();
+std::span<const StandardCapability> standardStrings();
+
+}  // namespace selfdoc
