@@ -2,6 +2,8 @@
 // screen, cell for cell, after every key.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -86,9 +88,11 @@ TEST_P(OnBothMachines, TheAarch64ViewerShowsWhatTheX86ViewerShows) {
     Machine emulated(*arm, {SELFDOC_AARCH64_EMULATOR}, fs::path(folder.file("arm-run")));
     ASSERT_TRUE(waitForCommandKey(*native.t) || native.t->waitExit()) << native.t->screenText();
     ASSERT_TRUE(waitForCommandKey(*emulated.t) || emulated.t->waitExit()) << emulated.t->screenText();
-    // Either may lag (the emulated one most): both are read again until they agree, for a while.
+    // Either may lag (the emulated one most, on a loaded machine by seconds): both are read
+    // again until they agree, for a while.
     const auto same = [&] {
-        for (int round = 0; round < 30; ++round) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < giveUp) {
             native.t->settle();
             emulated.t->settle();
             if (screenOf(*emulated.t) == screenOf(*native.t)) return true;
