@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/unix/row_painter.h"
 
@@ -40,17 +41,39 @@ void ScreenPainter::forget() {
     TerminalState& state = writer_.state();
     state.penKnown = false;
     state.cursorKnown = false;
+    state.marginRow = -1;
     state.regionKnown = false;
 }
 
-void ScreenPainter::clearScreen() {
+// The attribute of the blanks the screen holds most of, where clearing in its colours saves
+// writing them; none where the terminal clears only in its own colours or has cells beyond the screen.
+std::optional<uint8_t> ScreenPainter::clearingAttribute(const VideoBuffer& video) const {
+    const TerminalState& state = writer_.state();
+    if (!terminal_.backColourErase || state.rows != screenRows || state.columns != screenColumns) return std::nullopt;
+    uint16_t blanks[256] = {};
+    for (int row = 0; row < screenRows; ++row)
+        for (int column = 0; column < screenColumns; ++column) {
+            const Cell cell = video.at(uint8_t(row), uint8_t(column));
+            if (cell.character == ' ') ++blanks[cell.attribute];
+        }
+    const uint8_t most = uint8_t(std::max_element(std::begin(blanks), std::end(blanks)) - std::begin(blanks));
+    const CellStyle& style = looks_.styleOf(most);
+    // The terminal erases in the pen's colours only: bold and reverse stay off on cleared cells.
+    if (blanks[most] == 0 || style.bold || style.reverse || !isBlank(looks_.lookOf(Cell{' ', most}))) return std::nullopt;
+    return most;
+}
+
+void ScreenPainter::clearScreen(std::optional<uint8_t> attribute) {
     TerminalState& state = writer_.state();
     writer_.setRegion(0, state.rows - 1);
-    writer_.resetPen();
+    if (attribute)
+        writer_.setPen(looks_.styleOf(*attribute));
+    else
+        writer_.resetPen();
     writer_.put(terminal_.clear);
     state.cursorRow = state.cursorColumn = 0;
     state.cursorKnown = true;
-    shown_.clear();
+    shown_.clear(attribute ? looks_.lookOf(Cell{' ', *attribute}) : clearedLook);
     clearNeeded_ = false;
 }
 
@@ -151,7 +174,7 @@ void ScreenPainter::paint(const VideoBuffer& video) {
     bool cleared = false;
     if (clearNeeded_ || noticeShown_) {
         noticeShown_ = false;
-        clearScreen();
+        clearScreen(clearingAttribute(video));
         cleared = true;
     } else if (terminal_.canScroll) {
         const RowScroll scroll = chooseRowScroll(shown_, video, writer_.state());
@@ -175,7 +198,7 @@ void ScreenPainter::paint(const VideoBuffer& video) {
 
 void ScreenPainter::showNotice(const char* text) {
     if (noticeShown_) return;
-    clearScreen();
+    clearScreen(std::nullopt);
     TerminalState& state = writer_.state();
     // Each line of the text on a row of its own, cut to the terminal's width.
     const size_t width = size_t(std::max(state.columns - 1, 0));

@@ -1,6 +1,8 @@
 // What the terminal shows, and the fewest bytes that make it show the video buffer.
 #pragma once
 
+#include <optional>
+
 #include "console/video_buffer.h"
 #include "platform/unix/cell_looks.h"
 #include "platform/unix/glyphs.h"
@@ -37,7 +39,8 @@ public:
     void finish();
 
 private:
-    void clearScreen();
+    std::optional<uint8_t> clearingAttribute(const VideoBuffer& video) const;
+    void clearScreen(std::optional<uint8_t> attribute);
     void scrollRows(const RowScroll& scroll);
     void paintCheaperWay(const VideoBuffer& video, Rows page);
     void scrollPageIn(TerminalWriter& writer, const VideoBuffer& video, Rows page);

@@ -48,15 +48,20 @@ RowScroll bestRunScroll(const ShownScreen& shown, const VideoBuffer& video) {
     return bestGain < 2 ? RowScroll{} : best;
 }
 
-// Mostly new: blank, or at least half its cells differ from what is drawn there.
+// Mostly new: blank, or more of its cells differ from what is drawn there than stay the same
+// (blanks left out), so that the rows of a page of short lines count as new too.
 bool freshRow(const ShownScreen& shown, const VideoBuffer& video, const CellLooks& looks, int row) {
     const Cell* cells = &video.at(uint8_t(row), 0);
-    int changed = 0, blanks = 0;
+    int changed = 0, kept = 0, blanks = 0;
     for (int column = 0; column < screenColumns; ++column) {
-        changed += !shown.drawn(row) || !(cells[column] == shown.cells(row)[column]);
-        blanks += looks.lookOf(cells[column]) == clearedLook;
+        const bool blank = isBlank(looks.lookOf(cells[column]));
+        blanks += blank;
+        if (!shown.drawn(row) || !(cells[column] == shown.cells(row)[column]))
+            ++changed;
+        else if (!blank)
+            ++kept;
     }
-    return blanks == screenColumns || changed >= screenColumns / 2;
+    return blanks == screenColumns || changed > kept;
 }
 
 }  // namespace

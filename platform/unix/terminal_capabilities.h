@@ -31,6 +31,11 @@ struct TerminalCapabilities {
     FixedCapability el, ind, ri, sgr0, op, bold, rev, clear, cr, cuf1, cub1, cud1;
     char setaf[16][24] = {};
     char setab[16][24] = {};
+    // Each colour's parameters where setaf and setab are plain ECMA-48 SGR sequences (Esc [ ... m),
+    // so that one sequence sets both; empty strings otherwise.
+    char setafParameters[16][20] = {};
+    char setabParameters[16][20] = {};
+    bool combinedColours = false;
 
     bool colours = false;
     bool backColourErase = false;

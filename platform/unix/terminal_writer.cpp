@@ -81,16 +81,24 @@ void TerminalWriter::setPen(const CellStyle& style) {
         put(terminal_->op);
         pen.foreground = pen.background = -1;
     }
-    if (style.foreground >= 0 && style.foreground != pen.foreground) {
-        const char* bytes = terminal_->setaf[style.foreground & 15];
-        emit(bytes, std::strlen(bytes));
-        pen.foreground = style.foreground;
+    const bool foreground = style.foreground >= 0 && style.foreground != pen.foreground;
+    const bool background = style.background >= 0 && style.background != pen.background;
+    if (foreground && background && terminal_->combinedColours) {
+        const char* first = terminal_->setafParameters[style.foreground & 15];
+        const char* second = terminal_->setabParameters[style.background & 15];
+        const size_t firstLength = std::strlen(first), secondLength = std::strlen(second);
+        char bytes[48] = "\x1B[";
+        std::memcpy(bytes + 2, first, firstLength);
+        bytes[2 + firstLength] = ';';
+        std::memcpy(bytes + 3 + firstLength, second, secondLength);
+        bytes[3 + firstLength + secondLength] = 'm';
+        emit(bytes, 4 + firstLength + secondLength);
+    } else {
+        if (foreground) emit(terminal_->setaf[style.foreground & 15], std::strlen(terminal_->setaf[style.foreground & 15]));
+        if (background) emit(terminal_->setab[style.background & 15], std::strlen(terminal_->setab[style.background & 15]));
     }
-    if (style.background >= 0 && style.background != pen.background) {
-        const char* bytes = terminal_->setab[style.background & 15];
-        emit(bytes, std::strlen(bytes));
-        pen.background = style.background;
-    }
+    if (foreground) pen.foreground = style.foreground;
+    if (background) pen.background = style.background;
     state_.penKey = styleKeyOf(style);
 }
 
@@ -102,6 +110,7 @@ void TerminalWriter::setRegion(int top, int bottom) {
     state_.regionBottom = bottom;
     state_.regionKnown = true;
     state_.cursorKnown = false;  // setting the region homes the cursor on many terminals
+    state_.marginRow = -1;
 }
 
 size_t TerminalWriter::moveBytes(int row, int column, char* into) const {
@@ -110,6 +119,8 @@ size_t TerminalWriter::moveBytes(int row, int column, char* into) const {
 
 void TerminalWriter::moveCursor(int row, int column) {
     if (state_.cursorAt(row, column)) return;
+    // Waiting after the row's last cell, the cursor shows on that cell.
+    if (!state_.cursorKnown && state_.marginRow == row && column == state_.columns - 1) return;
     char bytes[longestCursorMove];
     emit(bytes, moveBytes(row, column, bytes));
     state_.cursorRow = row;
@@ -123,7 +134,10 @@ void TerminalWriter::writeCell(Look* shown, int column, Cell cell, Look look) {
     shown[column] = look;
     state_.cursorColumn = column + 1;
     // Past the last column the cursor waits at the margin (or has wrapped): place it anew.
-    if (state_.cursorColumn >= state_.columns) state_.cursorKnown = false;
+    if (state_.cursorColumn >= state_.columns) {
+        state_.cursorKnown = false;
+        state_.marginRow = terminal_->lateWrap ? state_.cursorRow : -1;
+    }
 }
 
 }  // namespace selfdoc

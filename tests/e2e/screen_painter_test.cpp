@@ -41,17 +41,17 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xec11ed1d12aa2320u, 0x1f7aaebef9a827c8u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0xb87f6024eef4d80cu, 0x4e18019e517c900fu},
-    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x1b0dbe5ebca35c87u},
-    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x1b0dbe5ebca35c87u},
-    {"linux", "linux", false, GlyphSet::unicode, 0xd03dc0c43e30fc96u, 0xae7321cc98683a87u},
-    {"vt220", "vt220", false, GlyphSet::unicode, 0x46a660aef879a790u, 0xe3f49620d35705c8u},
-    {"vt100", "vt100", false, GlyphSet::unicode, 0x0fc740ba4b014651u, 0x9fb2dc79123d0923u},
-    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x0ab234761eebd4a4u, 0x532714f912789170u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x7a33b75bb8a6b4dbu, 0x24fac03ce3666fd0u},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x93088f2c01a566f1u, 0x23a7e147947345c7u},
-    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x2fca83077f229aacu, 0x67fde76628663babu, 30, 100},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xe94c1d74e008acf6u, 0x77c3ff3cea400a96u},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0x86d9bfe4491e88f9u, 0x4833e688cc4b95d1u},
+    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x33e43819f15218d6u, 0xd7d3ab6547667798u},
+    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x33e43819f15218d6u, 0xd7d3ab6547667798u},
+    {"linux", "linux", false, GlyphSet::unicode, 0x405049550627bfadu, 0xb5244194cc0055ffu},
+    {"vt220", "vt220", false, GlyphSet::unicode, 0xc359e77f878179fau, 0x87fce2a4fdb47109u},
+    {"vt100", "vt100", false, GlyphSet::unicode, 0x834cc7cbfe7b0abfu, 0x3a6582de12a8b98au},
+    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0xd721da3035e0d42cu, 0xb23f8804cbbcf456u},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x84410920c0d23eb5u, 0x896097544ecd68ceu},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xc1dc2d832f8ca6f7u, 0xc11ba5105dffa511u},
+    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x9a10373e5e106eb7u, 0xb988406ca866f11fu, 30, 100},
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
