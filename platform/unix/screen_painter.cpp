@@ -169,7 +169,7 @@ void ScreenPainter::paintCheaperWay(const VideoBuffer& video, Rows page) {
     }
 }
 
-void ScreenPainter::paint(const VideoBuffer& video) {
+void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
     Rows inPlace;
     bool cleared = false;
     if (clearNeeded_ || noticeShown_) {
@@ -192,7 +192,8 @@ void ScreenPainter::paint(const VideoBuffer& video) {
     else
         paintCheaperWay(video, page);
     const Position cursor = video.cursor();
-    writer_.moveCursor(std::min<int>(cursor.row, screenRows - 1), std::min<int>(cursor.column, screenColumns - 1));
+    if (placeCursor)
+        writer_.moveCursor(std::min<int>(cursor.row, screenRows - 1), std::min<int>(cursor.column, screenColumns - 1));
     writer_.flush();
 }
 

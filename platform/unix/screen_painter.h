@@ -30,8 +30,9 @@ public:
     void forget();
 
     // Sends only the cells that differ from what the terminal shows, scrolling a region
-    // where rows moved by one, then places the cursor where the buffer has it.
-    void paint(const VideoBuffer& video);
+    // where rows moved by one, then places the cursor where the buffer has it (unless it is
+    // about to go elsewhere).
+    void paint(const VideoBuffer& video, bool placeCursor = true);
     // A cleared terminal with the text at the top, a row a line; nothing if it shows that already.
     void showNotice(const char* text);
     void moveCursor(int row, int column);

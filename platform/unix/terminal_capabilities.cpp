@@ -57,6 +57,8 @@ void TerminalCapabilities::read(ColourMode mode) {
     cub1 = fixed("cub1");
     cud1 = fixed("cud1");
     colours = mode != ColourMode::none;
+    sgr0ResetsColours =
+        sgr0.length > 0 && (std::strstr(sgr0.bytes, "\x1B[m") != nullptr || std::strstr(sgr0.bytes, "\x1B[0m") != nullptr);
     if (colours) {
         const char* foreground = capability("setaf");
         const char* background = capability("setab");

@@ -38,6 +38,8 @@ struct TerminalCapabilities {
     bool combinedColours = false;
 
     bool colours = false;
+    // sgr0 holds an ECMA-48 SGR 0, which sets the terminal's own colours as well.
+    bool sgr0ResetsColours = false;
     bool backColourErase = false;
     bool autoMargin = false;
     bool lateWrap = false;

@@ -54,7 +54,8 @@ void TerminalWriter::flush() { out_->flush(); }
 
 void TerminalWriter::resetPen() {
     put(terminal_->sgr0);
-    if (terminal_->colours && (!state_.penKnown || state_.pen.foreground >= 0 || state_.pen.background >= 0))
+    if (terminal_->colours && !terminal_->sgr0ResetsColours &&
+        (!state_.penKnown || state_.pen.foreground >= 0 || state_.pen.background >= 0))
         put(terminal_->op);
     state_.pen = Pen{};
     state_.penKnown = true;

@@ -41,17 +41,17 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xe94c1d74e008acf6u, 0x77c3ff3cea400a96u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0x86d9bfe4491e88f9u, 0x4833e688cc4b95d1u},
-    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x33e43819f15218d6u, 0xd7d3ab6547667798u},
-    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x33e43819f15218d6u, 0xd7d3ab6547667798u},
-    {"linux", "linux", false, GlyphSet::unicode, 0x405049550627bfadu, 0xb5244194cc0055ffu},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x853c4f8d461a6257u, 0x1f3242dae26aca05u},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0x39ab0c137b63e511u, 0x65fee7fcac750f2fu},
+    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x4bfa805eda6ab23au},
+    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x4bfa805eda6ab23au},
+    {"linux", "linux", false, GlyphSet::unicode, 0x5d544206aca0b134u, 0x7a61a0a8ffcf8b2fu},
     {"vt220", "vt220", false, GlyphSet::unicode, 0xc359e77f878179fau, 0x87fce2a4fdb47109u},
     {"vt100", "vt100", false, GlyphSet::unicode, 0x834cc7cbfe7b0abfu, 0x3a6582de12a8b98au},
     {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0xd721da3035e0d42cu, 0xb23f8804cbbcf456u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x84410920c0d23eb5u, 0x896097544ecd68ceu},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xc1dc2d832f8ca6f7u, 0xc11ba5105dffa511u},
-    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x9a10373e5e106eb7u, 0xb988406ca866f11fu, 30, 100},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1591e59f1a6e738au, 0x39ae5a8fd89dfdd1u},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x0e77a58710df3d48u, 0xa3f4f794cfaa4f4fu},
+    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x7dc897c5db1b0516u, 0xb25a83d5d1dc5479u, 30, 100},
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
