@@ -187,7 +187,8 @@ void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
     const bool pageMayScrollIn = !cleared && terminal_.canScroll && inPlace.empty() && state.columns >= screenColumns &&
                                  state.rows >= screenRows;
     const Rows page = pageMayScrollIn ? chooseNewPage(shown_, video, looks_) : Rows{};
-    if (page.empty())
+    // Weighing costs two trial paints: only a page that keeps rows of the old one in view is worth it.
+    if (page.empty() || linesToScrollIn(shown_, video, page) == page.count())
         paintChangedRows(writer_, video, inPlace);
     else
         paintCheaperWay(video, page);

@@ -41,16 +41,16 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x853c4f8d461a6257u, 0x1f3242dae26aca05u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0x39ab0c137b63e511u, 0x65fee7fcac750f2fu},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x74b77b4eacec2a53u, 0x10a00f1cea9d53dbu},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0x41159b4d52c3fb0au, 0xad385ed78e06f2dbu},
     {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x4bfa805eda6ab23au},
     {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x4bfa805eda6ab23au},
-    {"linux", "linux", false, GlyphSet::unicode, 0x5d544206aca0b134u, 0x7a61a0a8ffcf8b2fu},
-    {"vt220", "vt220", false, GlyphSet::unicode, 0xc359e77f878179fau, 0x87fce2a4fdb47109u},
-    {"vt100", "vt100", false, GlyphSet::unicode, 0x834cc7cbfe7b0abfu, 0x3a6582de12a8b98au},
-    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0xd721da3035e0d42cu, 0xb23f8804cbbcf456u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1591e59f1a6e738au, 0x39ae5a8fd89dfdd1u},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x0e77a58710df3d48u, 0xa3f4f794cfaa4f4fu},
+    {"linux", "linux", false, GlyphSet::unicode, 0xd4b10ff23468522cu, 0x3b6f68ed5a9cc217u},
+    {"vt220", "vt220", false, GlyphSet::unicode, 0xa3393d0a18a1d842u, 0xe39f130e25479cc6u},
+    {"vt100", "vt100", false, GlyphSet::unicode, 0xb4cd793ea6cd7bb5u, 0x27ad978b40a30265u},
+    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x2893edc8f22235f6u, 0x1c65d043c511330cu},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1fb9b7a3eea68d81u, 0x478087d73c00e65bu},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xe6bb0e1bb835e0d9u, 0x06e0fe88b561c1ebu},
     {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x7dc897c5db1b0516u, 0xb25a83d5d1dc5479u, 30, 100},
 };
 
