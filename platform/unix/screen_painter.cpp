@@ -9,13 +9,6 @@
 
 namespace selfdoc {
 
-namespace {
-
-// A new page that takes more bytes than this scrolled in is painted in place, unweighed.
-constexpr size_t mostWeighedBytes = 8192;
-
-}  // namespace
-
 void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyphs) {
     looks_.setUp(colours, glyphs);
     terminal_.read(colours);
@@ -101,29 +94,24 @@ void ScreenPainter::scrollRows(const RowScroll& scroll) {
     }
 }
 
-// The row painted where it is; a trial paints a copy of its looks and leaves the row as it was.
-void ScreenPainter::paintRowAnew(TerminalWriter& writer, int row, const Cell* cells) {
-    if (writer.counting()) {
-        Look looks[screenColumns];
-        std::memcpy(looks, shown_.looks(row), sizeof looks);
-        paintRow(writer, row, looks, cells);
-        return;
-    }
-    paintRow(writer, row, shown_.looks(row), cells);
-    shown_.noteDrawn(row, cells);
+void ScreenPainter::paintRowAnew(TerminalWriter& writer, ShownScreen& shown, int row, const Cell* cells) {
+    paintRow(writer, row, shown.looks(row), cells);
+    shown.noteDrawn(row, cells);
 }
 
-void ScreenPainter::paintChangedRows(TerminalWriter& writer, const VideoBuffer& video, Rows inPlace) {
-    for (int row = 0; row < screenRows; ++row)
-        if (!inPlace.holds(row) && !shown_.rowsMatch(video, row, row))
-            paintRowAnew(writer, row, &video.at(uint8_t(row), 0));
+// Rows outside inPlace that differ from what is shown; a trial stops once it has kept more than enough bytes.
+void ScreenPainter::paintChangedRows(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows inPlace,
+                                     size_t enough) {
+    for (int row = 0; row < screenRows && writer.counted() <= enough; ++row)
+        if (!inPlace.holds(row) && !shown.rowsMatch(video, row, row))
+            paintRowAnew(writer, shown, row, &video.at(uint8_t(row), 0));
 }
 
 // Scrolls the rows of the page out of their region, one at a time, each new row written
 // in at the bottom: the rows arrive blank, so only their text goes out. Rows of the old page
 // that stay in view, further up, scroll there with it.
-void ScreenPainter::scrollPageIn(TerminalWriter& writer, const VideoBuffer& video, Rows page) {
-    const int lines = linesToScrollIn(shown_, video, page);
+void ScreenPainter::scrollPageIn(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows page) {
+    const int lines = linesToScrollIn(shown, video, page);
     writer.setRegion(page.first, page.last);
     for (int row = page.last - lines + 1; row <= page.last; ++row) {
         writer.moveCursor(page.last, 0);
@@ -141,32 +129,30 @@ void ScreenPainter::scrollPageIn(TerminalWriter& writer, const VideoBuffer& vide
             blank = clearedLook;
         }
         writer.put(terminal_.ind);
-        if (!writer.counting()) {
-            shown_.moveRows(page.first + 1, page.first, page.count() - 1);
-            shown_.openRow(page.last, blank);
-            paintRowAnew(writer, page.last, &video.at(uint8_t(row), 0));
-            continue;
-        }
-        Look looks[screenColumns];
-        std::fill(std::begin(looks), std::end(looks), blank);
-        paintRow(writer, page.last, looks, &video.at(uint8_t(row), 0));
+        shown.moveRows(page.first + 1, page.first, page.count() - 1);
+        shown.openRow(page.last, blank);
+        paintRowAnew(writer, shown, page.last, &video.at(uint8_t(row), 0));
     }
 }
 
-// The page scrolled in, or its rows changed in place: both ways are tried, counting their
-// bytes, and the one with fewer goes out.
+// The page scrolled in, or its rows changed in place: both ways are painted on trial, keeping
+// their bytes, and those of the one with fewer go out. The way in place stops once it has lost.
 void ScreenPainter::paintCheaperWay(const VideoBuffer& video, Rows page) {
-    TerminalWriter inPlace = writer_.trial();
-    paintChangedRows(inPlace, video, Rows{});
-    TerminalWriter scrolled = writer_.trial();
-    scrollPageIn(scrolled, video, page);
-    paintChangedRows(scrolled, video, page);
-    if (scrolled.counted() <= mostWeighedBytes && scrolled.counted() < inPlace.counted()) {
-        scrollPageIn(writer_, video, page);
-        paintChangedRows(writer_, video, page);
-    } else {
-        paintChangedRows(writer_, video, Rows{});
+    scrolledScreen_ = shown_;
+    TerminalWriter scrolled = writer_.trial(scrolledBytes_);
+    scrollPageIn(scrolled, scrolledScreen_, video, page);
+    paintChangedRows(scrolled, scrolledScreen_, video, page);
+    // A page that takes more bytes than a trial keeps scrolled in is painted in place, unweighed.
+    if (scrolled.counted() > TrialBytes::room) {
+        paintChangedRows(writer_, shown_, video, Rows{});
+        return;
     }
+    inPlaceScreen_ = shown_;
+    TerminalWriter inPlace = writer_.trial(inPlaceBytes_);
+    paintChangedRows(inPlace, inPlaceScreen_, video, Rows{}, scrolled.counted());
+    const bool scrolledWins = scrolled.counted() < inPlace.counted();
+    writer_.adopt(scrolledWins ? scrolled : inPlace);
+    shown_ = scrolledWins ? scrolledScreen_ : inPlaceScreen_;
 }
 
 void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
@@ -189,7 +175,7 @@ void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
     const Rows page = pageMayScrollIn ? chooseNewPage(shown_, video, looks_) : Rows{};
     // Weighing costs two trial paints: only a page that keeps rows of the old one in view is worth it.
     if (page.empty() || linesToScrollIn(shown_, video, page) == page.count())
-        paintChangedRows(writer_, video, inPlace);
+        paintChangedRows(writer_, shown_, video, inPlace);
     else
         paintCheaperWay(video, page);
     const Position cursor = video.cursor();

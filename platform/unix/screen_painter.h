@@ -1,6 +1,7 @@
 // What the terminal shows, and the fewest bytes that make it show the video buffer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "console/video_buffer.h"
@@ -44,14 +45,18 @@ private:
     void clearScreen(std::optional<uint8_t> attribute);
     void scrollRows(const RowScroll& scroll);
     void paintCheaperWay(const VideoBuffer& video, Rows page);
-    void scrollPageIn(TerminalWriter& writer, const VideoBuffer& video, Rows page);
-    void paintChangedRows(TerminalWriter& writer, const VideoBuffer& video, Rows inPlace);
-    void paintRowAnew(TerminalWriter& writer, int row, const Cell* cells);
+    void scrollPageIn(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows page);
+    void paintChangedRows(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows inPlace,
+                          size_t enough = SIZE_MAX);
+    void paintRowAnew(TerminalWriter& writer, ShownScreen& shown, int row, const Cell* cells);
 
     TerminalCapabilities terminal_;
     CellLooks looks_;
     ShownScreen shown_;
     TerminalWriter writer_;
+    // The two ways of painting a new page, tried before one goes out.
+    ShownScreen scrolledScreen_, inPlaceScreen_;
+    TrialBytes scrolledBytes_, inPlaceBytes_;
     bool clearNeeded_ = true;
     bool noticeShown_ = false;
     bool sized_ = false;

@@ -1,4 +1,4 @@
-// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, only counted.
+// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, kept back.
 #include "platform/unix/terminal_writer.h"
 
 #include <cstring>
@@ -13,23 +13,35 @@ void TerminalWriter::setUp(TerminalOutput& out, const TerminalCapabilities& term
     looks_ = &looks;
 }
 
-TerminalWriter TerminalWriter::trial() const {
+TerminalWriter TerminalWriter::trial(TrialBytes& record) const {
     TerminalWriter copy = *this;
-    copy.counting_ = true;
-    copy.counted_ = 0;
+    record.count = 0;
+    copy.record_ = &record;
     return copy;
 }
 
+void TerminalWriter::adopt(const TerminalWriter& trial) {
+    emit(trial.record_->bytes, trial.record_->count);
+    state_ = trial.state_;
+}
+
+// Past its room a trial only counts: it has lost by then.
+void TerminalWriter::keep(const char* bytes, size_t count) {
+    TrialBytes& record = *record_;
+    if (record.count + count <= TrialBytes::room) std::memcpy(record.bytes + record.count, bytes, count);
+    record.count += count;
+}
+
 void TerminalWriter::emit(const char* bytes, size_t count) {
-    if (counting_)
-        counted_ += count;
+    if (record_ != nullptr)
+        keep(bytes, count);
     else
         out_->put(bytes, count);
 }
 
 void TerminalWriter::emit(char byte) {
-    if (counting_)
-        ++counted_;
+    if (record_ != nullptr)
+        keep(&byte, 1);
     else
         out_->put(byte);
 }
@@ -37,7 +49,7 @@ void TerminalWriter::emit(char byte) {
 void TerminalWriter::put(const FixedCapability& fixed) {
     if (fixed.length > 0) {
         emit(fixed.bytes, fixed.length);
-    } else if (counting_) {
+    } else if (record_ != nullptr) {
         char bytes[256];
         emit(bytes, formatCapability(fixed.value, 0, 0, bytes, sizeof bytes));
     } else {
