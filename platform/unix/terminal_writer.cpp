@@ -40,10 +40,12 @@ void TerminalWriter::emit(const char* bytes, size_t count) {
 }
 
 void TerminalWriter::emit(char byte) {
-    if (record_ != nullptr)
-        keep(&byte, 1);
-    else
+    if (record_ == nullptr)
         out_->put(byte);
+    else if (record_->count < TrialBytes::room)
+        record_->bytes[record_->count++] = byte;
+    else
+        ++record_->count;
 }
 
 void TerminalWriter::put(const FixedCapability& fixed) {
@@ -143,7 +145,11 @@ void TerminalWriter::moveCursor(int row, int column) {
 
 void TerminalWriter::writeCell(Look* shown, int column, Cell cell, Look look) {
     if (!state_.penKnown || looks_->styleKeyOf(cell.attribute) != state_.penKey) setPen(looks_->styleOf(cell.attribute));
-    for (uint8_t k = 0; k < looks_->glyphLength(cell.character); ++k) emit(looks_->glyphText(cell.character)[k]);
+    const uint8_t length = looks_->glyphLength(cell.character);
+    if (length == 1)
+        emit(looks_->glyphText(cell.character)[0]);
+    else
+        emit(looks_->glyphText(cell.character), length);
     shown[column] = look;
     state_.cursorColumn = column + 1;
     // Past the last column the cursor waits at the margin (or has wrapped): place it anew.
