@@ -20,9 +20,11 @@ public:
         }
     }
     void consider(const FixedCapability& fixed) { consider(fixed.bytes, fixed.length); }
-    void consider(const char* value, int first) {
+    void consider(const ParameterFormat& format, int first) {
+        if (format.value() == nullptr || (format.leastLength() >= length_ && format.leastLength() <= longestCursorMove))
+            return;
         char bytes[longestCursorMove];
-        if (value != nullptr) consider(bytes, formatCapability(value, first, 0, bytes, sizeof bytes));
+        consider(bytes, format.format(first, 0, bytes, sizeof bytes));
     }
     size_t length() const { return length_; }
 
@@ -54,7 +56,7 @@ size_t lineFeedBytes(const TerminalCapabilities& terminal, const TerminalState& 
         return length + terminal.cuf1.length;
     }
     const size_t along =
-        terminal.cuf == nullptr ? 0 : formatCapability(terminal.cuf, column, 0, into + length, longestCursorMove - length);
+        terminal.cuf.value() == nullptr ? 0 : terminal.cuf.format(column, 0, into + length, longestCursorMove - length);
     return along == 0 ? 0 : length + along;
 }
 
@@ -80,7 +82,7 @@ void considerMovesFrom(ShortestMove& best, const TerminalCapabilities& terminal,
 
 size_t cursorMoveBytes(const TerminalCapabilities& terminal, const TerminalState& state, int row, int column,
                        char* into) {
-    ShortestMove best(into, formatCapability(terminal.cup, row, column, into, longestCursorMove));
+    ShortestMove best(into, terminal.cup.format(row, column, into, longestCursorMove));
     if (state.cursorKnown) {
         considerMovesFrom(best, terminal, state, row, column);
     } else if (state.marginRow >= 0 && terminal.cr.length > 0) {

@@ -35,13 +35,13 @@ bool sgrParameters(const char* sequence, char (&into)[20]) {
 }  // namespace
 
 void TerminalCapabilities::read(ColourMode mode) {
-    cup = capability("cup");
+    cup = ParameterFormat(capability("cup"));
     csr = capability("csr");
     ech = capability("ech");
-    cuf = capability("cuf");
-    cub = capability("cub");
-    hpa = capability("hpa");
-    vpa = capability("vpa");
+    cuf = ParameterFormat(capability("cuf"));
+    cub = ParameterFormat(capability("cub"));
+    hpa = ParameterFormat(capability("hpa"));
+    vpa = ParameterFormat(capability("vpa"));
     dch = capability("dch");
     ich = capability("ich");
     el = fixed("el");

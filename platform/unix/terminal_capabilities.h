@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/unix/terminal_colours.h"
+#include "platform/unix/terminal_output.h"
 
 namespace selfdoc {
 
@@ -19,15 +20,12 @@ struct TerminalCapabilities {
     void read(ColourMode colours);
 
     // With parameters (null where the terminal has none).
-    const char* cup = nullptr;
     const char* csr = nullptr;
     const char* ech = nullptr;
-    const char* cuf = nullptr;
-    const char* cub = nullptr;
-    const char* hpa = nullptr;
-    const char* vpa = nullptr;
     const char* dch = nullptr;
     const char* ich = nullptr;
+    // The cursor's moves, weighed against each other on every move.
+    ParameterFormat cup, cuf, cub, hpa, vpa;
     FixedCapability el, ind, ri, sgr0, op, bold, rev, clear, cr, cuf1, cub1, cud1;
     char setaf[16][24] = {};
     char setab[16][24] = {};
