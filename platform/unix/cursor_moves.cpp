@@ -9,28 +9,54 @@ namespace selfdoc {
 
 namespace {
 
-// The shortest way seen so far.
+// The shortest way seen so far; a way whose length is told without formatting it is formatted
+// only where it is the shortest, the first way not until the end.
 class ShortestMove {
 public:
     ShortestMove(char* into, size_t length) : into_(into), length_(length) {}
+    ShortestMove(char* into, const ParameterFormat& first, int row, int column)
+        : into_(into), length_(first.length(row, column, longestCursorMove)) {
+        if (length_ == 0)
+            length_ = first.format(row, column, into, longestCursorMove);
+        else
+            pending_ = {&first, row, column};
+    }
     void consider(const char* bytes, size_t length) {
         if (length > 0 && length < length_) {
             std::memcpy(into_, bytes, length);
             length_ = length;
+            pending_.format = nullptr;
         }
     }
     void consider(const FixedCapability& fixed) { consider(fixed.bytes, fixed.length); }
     void consider(const ParameterFormat& format, int first) {
-        if (format.value() == nullptr || (format.leastLength() >= length_ && format.leastLength() <= longestCursorMove))
+        if (format.value() == nullptr) return;
+        if (const size_t length = format.length(first, 0, longestCursorMove); length > 0) {
+            if (length >= length_) return;
+            format.format(first, 0, into_, longestCursorMove);
+            length_ = length;
+            pending_.format = nullptr;
             return;
+        }
         char bytes[longestCursorMove];
         consider(bytes, format.format(first, 0, bytes, sizeof bytes));
     }
     size_t length() const { return length_; }
+    // The way's bytes in place; returns their length.
+    size_t finish() {
+        if (pending_.format != nullptr) pending_.format->format(pending_.first, pending_.second, into_, longestCursorMove);
+        return length_;
+    }
 
 private:
+    struct Pending {
+        const ParameterFormat* format = nullptr;
+        int first = 0, second = 0;
+    };
+
     char* into_;
     size_t length_;
+    Pending pending_;
 };
 
 // Line feeds down to a later row (after a CR where the column changes), then along the row
@@ -82,7 +108,7 @@ void considerMovesFrom(ShortestMove& best, const TerminalCapabilities& terminal,
 
 size_t cursorMoveBytes(const TerminalCapabilities& terminal, const TerminalState& state, int row, int column,
                        char* into) {
-    ShortestMove best(into, terminal.cup.format(row, column, into, longestCursorMove));
+    ShortestMove best(into, terminal.cup, row, column);
     if (state.cursorKnown) {
         considerMovesFrom(best, terminal, state, row, column);
     } else if (state.marginRow >= 0 && terminal.cr.length > 0) {
@@ -102,7 +128,7 @@ size_t cursorMoveBytes(const TerminalCapabilities& terminal, const TerminalState
                 best.consider(bytes, size_t(terminal.cr.length) + onward.length());
         }
     }
-    return best.length();
+    return best.finish();
 }
 
 }  // namespace selfdoc

@@ -127,6 +127,15 @@ size_t ParameterFormat::format(int first, int second, char* out, size_t room) co
     return length;
 }
 
+size_t ParameterFormat::length(int first, int second, size_t room) const {
+    if (!read_) return 0;
+    const int parameters[2] = {first + increment_, second + increment_};
+    size_t length = leastLength_;
+    for (int number = 0; number < numbers_; ++number)
+        for (int n = parameters[parameter_[number]]; n >= 10; n /= 10) ++length;
+    return length == 0 || length + 12 > room ? 0 : length;
+}
+
 void TerminalOutput::put(const char* bytes, size_t count) {
     if (count == 0) return;
     if (count > sizeof buffer_ - length_) flush();

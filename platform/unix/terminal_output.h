@@ -41,6 +41,8 @@ public:
 
     const char* value() const { return value_; }
     size_t format(int first, int second, char* out, size_t room) const;
+    // What format would return, told without formatting; 0 where it cannot be told so.
+    size_t length(int first, int second, size_t room) const;
     // No formatting is shorter (where it fits room).
     size_t leastLength() const { return leastLength_; }
 

@@ -34,9 +34,16 @@ TEST(ParameterFormat, WritesWhatFormattingEachTimeWrites) {
     };
     for (const char* value : values)
         for (const int first : {0, 9, 24, 79})
-            for (const size_t room : {size_t(64), size_t(14)})
-                EXPECT_EQ(formattedOnce(value, first, 79 - first, room), formatted(value, first, 79 - first, room))
+            for (const size_t room : {size_t(64), size_t(14)}) {
+                const std::string bytes = formatted(value, first, 79 - first, room);
+                EXPECT_EQ(formattedOnce(value, first, 79 - first, room), bytes)
                     << value + 1 << " with " << first << " in " << room;
+                // A length told without formatting is the length formatted.
+                const size_t length = ParameterFormat(value).length(first, 79 - first, room);
+                if (length != 0) {
+                    EXPECT_EQ(length, bytes.size()) << value + 1 << " with " << first << " in " << room;
+                }
+            }
 }
 
 TEST(ParameterFormat, NoneWithoutAValue) {
