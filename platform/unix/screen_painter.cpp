@@ -113,6 +113,8 @@ void ScreenPainter::paintChangedRows(TerminalWriter& writer, ShownScreen& shown,
 void ScreenPainter::scrollPageIn(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows page) {
     const int lines = linesToScrollIn(shown, video, page);
     writer.setRegion(page.first, page.last);
+    // The rows that stay in view go up once, by all the lines; each new row is then drawn where it ends up.
+    shown.moveRows(page.first + lines, page.first, page.count() - lines);
     for (int row = page.last - lines + 1; row <= page.last; ++row) {
         writer.moveCursor(page.last, 0);
         // The new row arrives blank in the pen's colours where the terminal erases in them:
@@ -129,9 +131,9 @@ void ScreenPainter::scrollPageIn(TerminalWriter& writer, ShownScreen& shown, con
             blank = clearedLook;
         }
         writer.put(terminal_.ind);
-        shown.moveRows(page.first + 1, page.first, page.count() - 1);
-        shown.openRow(page.last, blank);
-        paintRowAnew(writer, shown, page.last, &video.at(uint8_t(row), 0));
+        shown.openRow(row, blank);
+        paintRow(writer, page.last, shown.looks(row), &video.at(uint8_t(row), 0));
+        shown.noteDrawn(row, &video.at(uint8_t(row), 0));
     }
 }
 

@@ -51,17 +51,17 @@ RowScroll bestRunScroll(const ShownScreen& shown, const VideoBuffer& video) {
 // Mostly new: blank, or more of its cells differ from what is drawn there than stay the same
 // (blanks left out), so that the rows of a page of short lines count as new too.
 bool freshRow(const ShownScreen& shown, const VideoBuffer& video, const CellLooks& looks, int row) {
+    if (!shown.drawn(row)) return true;
     const Cell* cells = &video.at(uint8_t(row), 0);
-    int changed = 0, kept = 0, blanks = 0;
-    for (int column = 0; column < screenColumns; ++column) {
-        const bool blank = isBlank(looks.lookOf(cells[column]));
-        blanks += blank;
-        if (!shown.drawn(row) || !(cells[column] == shown.cells(row)[column]))
+    const Cell* drawn = shown.cells(row);
+    int changed = 0, kept = 0;
+    for (int column = 0; column < screenColumns; ++column)
+        if (!(cells[column] == drawn[column]))
             ++changed;
-        else if (!blank)
+        else if (!isBlank(looks.lookOf(cells[column])))
             ++kept;
-    }
-    return blanks == screenColumns || changed > kept;
+    if (changed > kept) return true;
+    return std::all_of(cells, cells + screenColumns, [&](Cell cell) { return isBlank(looks.lookOf(cell)); });
 }
 
 }  // namespace
