@@ -212,6 +212,8 @@ bool selfdocMisbehaved(const BenchResult& result) {
         misbehaved = true;
     };
     for (const TextResult& text : result.texts) check(text.name, text.selfdoc.run);
+    for (const TerminalTexts& terminal : result.otherTerminals)
+        for (const TextResult& text : terminal.texts) check(text.name + " on " + terminal.term, text.selfdoc.run);
     check("the single keys", result.singleKeys.selfdoc);
     return misbehaved;
 }
@@ -297,6 +299,25 @@ int run(const Options& options) {
         measureStartupOf(measured, options.rounds);
         result.texts.push_back(std::move(measured));
     }
+
+    // A terminal type without bce or ech, where every black cell goes out as a space.
+    TerminalTexts tmux{"tmux-256color", {}};
+    for (const Text& text : texts) {
+        if (!text.withLess) continue;
+        progress(text.name + " on " + tmux.term);
+        const auto onTmux = [&](Program program, ViewerKind kind) {
+            program.term = tmux.term;
+            progress(program.label + ": key script");
+            ViewerResult viewer{program, runScript(program, keyScript(kind, shape, text.search), ownProgram(), options.workFolder),
+                                std::nullopt, std::nullopt};
+            if (!viewer.run.problem.empty()) progress(program.label + ": " + viewer.run.problem);
+            return viewer;
+        };
+        TextResult measured{text.name, text.description, text.search, onTmux(selfdocProgram(text.viewer), ViewerKind::selfdoc),
+                            onTmux(lessProgram(text.file), ViewerKind::less)};
+        tmux.texts.push_back(std::move(measured));
+    }
+    result.otherTerminals.push_back(std::move(tmux));
 
     progress("single keys on the manual");
     result.singleKeys.selfdoc =

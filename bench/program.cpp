@@ -20,7 +20,7 @@ e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::
     options.command.insert(options.command.end(), program.command.begin(), program.command.end());
     options.rows = 25;
     options.columns = 80;
-    options.term = "xterm-256color";
+    options.term = program.term;
     options.environment = program.environment;
     options.separateStandardError = true;
     options.quietTime = quietTime;

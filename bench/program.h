@@ -15,13 +15,14 @@ struct Program {
     ViewerKind kind = ViewerKind::selfdoc;
     std::vector<std::string> command;
     std::vector<std::pair<std::string, std::string>> environment;
+    std::string term = "xterm-256color";
 };
 
 // selfdoc: the packed viewer on its own. less: the text file, keeping the screen and cutting long lines.
 Program selfdocProgram(const std::string& viewer);
 Program lessProgram(const std::string& textFile);
 
-// The same terminal for every run: 80 x 25, xterm-256color, standard error off the screen.
+// The same terminal for every run: 80 x 25, the program's terminal type, standard error off the screen.
 // `prefix` goes before the program's command (a launcher, valgrind).
 e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::string>& prefix,
                                  e2e::Milliseconds quietTime);

@@ -157,6 +157,29 @@ void figureTable(std::ostringstream& out, const BenchResult& result) {
             << shown(row.theirs, row.decimals) << " | " << ratio(row.mine, row.theirs) << " |\n";
 }
 
+// Bytes per key beside less on a terminal type without bce, and the floor its black cells set.
+void otherTerminalTable(std::ostringstream& out, const TerminalTexts& terminal) {
+    out << "| text | key (n) on " << terminal.term << " | bytes/key avg (max), selfdoc | less | ratio "
+        << "| floor: cells to write/key | selfdoc/floor |\n|---|---|--:|--:|--:|--:|--:|\n";
+    for (const TextResult& text : terminal.texts) {
+        const ScriptRun& mine = text.selfdoc.run;
+        const double lessStart = text.less ? double(text.less->run.startBytes) : 0;  // 0: not measured
+        const double floorStart = mine.firstScreenCellsWithoutBackColourErase;
+        out << "| " << text.name << " | first screen | " << grouped(mine.startBytes) << " | "
+            << (text.less ? count(lessStart) : "-") << " | " << ratio(double(mine.startBytes), lessStart) << " | "
+            << count(floorStart) << " | " << ratio(double(mine.startBytes), floorStart) << " |\n";
+        for (const std::string& group : groupOrder()) {
+            const GroupFigures f = figuresOf(mine, group);
+            const GroupFigures theirs = text.less ? figuresOf(text.less->run, group) : GroupFigures{};
+            if (f.count == 0) continue;
+            out << "| " << text.name << " | " << group << " (" << f.count << ") | " << bytesCell(f) << " | "
+                << bytesCell(theirs) << " | " << (theirs.count ? ratio(f.bytesAverage, theirs.bytesAverage) : "-")
+                << " | " << count(f.cellsWithoutBackColourErase) << " | "
+                << ratio(f.bytesAverage, f.cellsWithoutBackColourErase) << " |\n";
+        }
+    }
+}
+
 void singleKeyTable(std::ostringstream& out, const BenchResult& result) {
     const SingleKeys& keys = result.singleKeys;
     out << "| one key on the manual, from the start | bytes, selfdoc | less | selfdoc/less | changed cells, selfdoc "
@@ -310,6 +333,15 @@ std::string markdownReport(const BenchResult& result) {
         << result.instructionMethod << ".\n\n";
     keyTable(out, result);
     out << "\n";
+    for (const TerminalTexts& terminal : result.otherTerminals) {
+        out << "The same keys on " << terminal.term
+            << ", which has no bce and no ech: a blank in a colour is written as a space. The floor counts the "
+               "cells any painter must write there: each row of the new screen written whole (it came in blank "
+               "in the terminal's own colours) or where it differs from the row of the old screen that a scroll "
+               "could bring there, whichever is fewer; a byte a cell at the least.\n\n";
+        otherTerminalTable(out, terminal);
+        out << "\n";
+    }
     singleKeyTable(out, result);
     out << "\n";
     figureTable(out, result);

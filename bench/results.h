@@ -47,10 +47,17 @@ struct Machine {
     std::string cpu;
 };
 
+// The texts again on a terminal type without bce: bytes only.
+struct TerminalTexts {
+    std::string term;
+    std::vector<TextResult> texts;
+};
+
 struct BenchResult {
     bool smoke = false;
     Machine machine;
     std::vector<TextResult> texts;
+    std::vector<TerminalTexts> otherTerminals;
     SingleKeys singleKeys;
     Sizes sizes;
     std::string instructionMethod;  // how instructions were counted, or why not
@@ -64,6 +71,7 @@ struct GroupFigures {
     size_t bytesMaximum = 0;
     double changedCellsAverage = 0;
     std::optional<double> bytesPerChangedCell;  // none when no cell changed
+    double cellsWithoutBackColourErase = 0;      // per key
 };
 
 GroupFigures figuresOf(const ScriptRun& run, const std::string& group);

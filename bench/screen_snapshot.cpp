@@ -50,4 +50,20 @@ int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after) {
     return changed;
 }
 
+int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after) {
+    const auto rowOf = [](const ScreenSnapshot& screen, int row) { return screen.cells.data() + size_t(row * screen.columns); };
+    int cells = 0;
+    for (int row = 0; row < after.rows; ++row) {
+        int fewest = after.columns;
+        for (int source = 0; source < before.rows && before.columns == after.columns && fewest > 0; ++source) {
+            int differ = 0;
+            for (int column = 0; column < after.columns && differ < fewest; ++column)
+                differ += !(rowOf(after, row)[column] == rowOf(before, source)[column]);
+            fewest = std::min(fewest, differ);
+        }
+        cells += fewest;
+    }
+    return cells;
+}
+
 }  // namespace selfdoc::bench

@@ -34,5 +34,10 @@ struct ScreenSnapshot {
 
 // The cells that differ: the fewest cells any terminal update between the two screens must paint.
 int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after);
+// The fewest cells a terminal that erases only in its own colours must write to go from one
+// screen to the other: each row of `after` either written whole (it came in by a scroll or an
+// erase, blank in the terminal's colours) or written where it differs from a row of `before`
+// that a scroll could bring there. Every cell of a coloured screen counts, blank or not.
+int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after);
 
 }  // namespace selfdoc::bench

@@ -32,15 +32,21 @@ ScriptRun runScript(const Program& program, const std::vector<KeyAction>& script
     run.startBytes = terminal.totalBytes();
     run.startOutput = terminal.output();
     run.firstScreen = ScreenSnapshot::of(terminal);
+    // The terminal starts cleared: every row comes in blank.
+    run.firstScreenCellsWithoutBackColourErase = run.firstScreen.rows * run.firstScreen.columns;
     run.endedBeforeKeys = terminal.exited();
 
     ScreenSnapshot before = run.firstScreen;
     for (const KeyAction& action : script) {
-        ActionRecord record{action.group, 0, 0, {}, {}};
+        ActionRecord record{action.group, 0, 0, 0, {}, {}};
         const size_t from = terminal.totalBytes();
         for (const Press& press : action.presses) {
             record.bytes += send(terminal, press);
             record.screensAfterPress.push_back(ScreenSnapshot::of(terminal));
+            const ScreenSnapshot& pressedFrom =
+                record.screensAfterPress.size() > 1 ? record.screensAfterPress[record.screensAfterPress.size() - 2] : before;
+            record.cellsWithoutBackColourErase +=
+                cellsToWriteWithoutBackColourErase(pressedFrom, record.screensAfterPress.back());
         }
         record.output = terminal.output().substr(from);
         record.changedCells = changedCells(before, record.screensAfterPress.back());

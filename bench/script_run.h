@@ -16,6 +16,7 @@ struct ActionRecord {
     std::string group;
     size_t bytes = 0;       // written by the viewer in answer to all the action's presses
     int changedCells = 0;   // between the screens before and after the action
+    int cellsWithoutBackColourErase = 0;  // the fewest a terminal without bce must write, summed over the presses
     std::vector<ScreenSnapshot> screensAfterPress;  // what the instruction runs wait for
     std::string output;     // the bytes themselves, for --trace
 };
@@ -25,6 +26,7 @@ struct ScriptRun {
     size_t startBytes = 0;
     std::string startOutput;
     ScreenSnapshot firstScreen;
+    int firstScreenCellsWithoutBackColourErase = 0;
     std::vector<ActionRecord> actions;
     std::optional<long> peakResidentKib;
     std::optional<int> exitStatus;

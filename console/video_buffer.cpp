@@ -1,6 +1,8 @@
 // The 80 x 25 text screen in memory, with the semantics of the BIOS video service.
 #include "console/video_buffer.h"
 
+#include <algorithm>
+
 namespace selfdoc {
 
 void VideoBuffer::setCursor(uint8_t row, uint8_t column) {
@@ -55,7 +57,7 @@ void VideoBuffer::printString(const char* text) {
 }
 
 void VideoBuffer::clearRow(uint8_t row, uint8_t attribute, uint8_t left, uint8_t right) {
-    for (uint8_t column = left; column <= right; ++column) cells_[row][column] = {' ', attribute};
+    std::fill(&cells_[row][left], &cells_[row][right] + 1, Cell{' ', attribute});
 }
 
 namespace {
@@ -69,19 +71,26 @@ bool clipWindow(Position& topLeft, Position& bottomRight) {
 
 }  // namespace
 
+// Rows from..from+count-1 of the window's columns move to to..to+count-1.
+void VideoBuffer::moveRows(int to, int from, int count, uint8_t left, uint8_t right) {
+    if (count <= 0) return;
+    const size_t width = size_t(right - left + 1);
+    if (width == screenColumns) {  // the rows lie one after another: one move
+        __builtin_memmove(&cells_[to][0], &cells_[from][0], size_t(count) * sizeof cells_[0]);
+        return;
+    }
+    const int step = to < from ? 1 : -1;
+    for (int k = step == 1 ? 0 : count - 1; k >= 0 && k < count; k += step)
+        __builtin_memcpy(&cells_[to + k][left], &cells_[from + k][left], width * sizeof(Cell));
+}
+
 void VideoBuffer::scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {
     if (!clipWindow(topLeft, bottomRight)) return;
     const int height = bottomRight.row - topLeft.row + 1;
     if (lines == 0 || lines >= height) lines = uint8_t(height);
-    for (int row = topLeft.row; row <= bottomRight.row; ++row) {
-        const int source = row + lines;
-        if (source <= bottomRight.row) {
-            for (int column = topLeft.column; column <= bottomRight.column; ++column)
-                cells_[row][column] = cells_[source][column];
-        } else {
-            clearRow(uint8_t(row), attribute, topLeft.column, bottomRight.column);
-        }
-    }
+    moveRows(topLeft.row, topLeft.row + lines, height - lines, topLeft.column, bottomRight.column);
+    for (int row = bottomRight.row - lines + 1; row <= bottomRight.row; ++row)
+        clearRow(uint8_t(row), attribute, topLeft.column, bottomRight.column);
     ++revision_;
 }
 
@@ -89,15 +98,9 @@ void VideoBuffer::scrollDown(uint8_t lines, uint8_t attribute, Position topLeft,
     if (!clipWindow(topLeft, bottomRight)) return;
     const int height = bottomRight.row - topLeft.row + 1;
     if (lines == 0 || lines >= height) lines = uint8_t(height);
-    for (int row = bottomRight.row; row >= topLeft.row; --row) {
-        const int source = row - lines;
-        if (source >= topLeft.row) {
-            for (int column = topLeft.column; column <= bottomRight.column; ++column)
-                cells_[row][column] = cells_[source][column];
-        } else {
-            clearRow(uint8_t(row), attribute, topLeft.column, bottomRight.column);
-        }
-    }
+    moveRows(topLeft.row + lines, topLeft.row, height - lines, topLeft.column, bottomRight.column);
+    for (int row = topLeft.row; row < topLeft.row + lines; ++row)
+        clearRow(uint8_t(row), attribute, topLeft.column, bottomRight.column);
     ++revision_;
 }
 

@@ -35,6 +35,7 @@ public:
 
 private:
     void newLine();
+    void moveRows(int to, int from, int count, uint8_t left, uint8_t right);
     void clearRow(uint8_t row, uint8_t attribute, uint8_t left, uint8_t right);
 
     std::array<std::array<Cell, screenColumns>, screenRows> cells_{};

@@ -7,7 +7,6 @@ namespace selfdoc {
 
 namespace {
 
-constexpr uint16_t reverseBit = 1 << 11;
 constexpr uint16_t boldBit = 1 << 10;
 constexpr uint16_t backgroundBits = 31 << 5;
 
@@ -17,8 +16,6 @@ uint16_t styleKeyOf(const CellStyle& style) {
     return uint16_t((style.foreground + 1) | (style.background + 1) << 5 | (style.bold ? boldBit : 0) |
                     (style.reverse ? reverseBit : 0));
 }
-
-bool isBlank(Look look) { return look >> 12 == U' ' && (look & reverseBit) == 0; }
 
 int16_t backgroundOf(Look look) { return int16_t(((look & backgroundBits) >> 5)) - 1; }
 

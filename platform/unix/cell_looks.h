@@ -16,8 +16,9 @@ inline constexpr Look clearedLook = Look(U' ') << 12;  // a blank in the termina
 
 // The style bits of a look.
 uint16_t styleKeyOf(const CellStyle& style);
+inline constexpr uint16_t reverseBit = 1 << 11;
 // A blank shows only its background.
-bool isBlank(Look look);
+inline bool isBlank(Look look) { return look >> 12 == U' ' && (look & reverseBit) == 0; }
 int16_t backgroundOf(Look look);
 
 class CellLooks {

@@ -3,17 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/unix/row_painter.h"
 
 namespace selfdoc {
-
-namespace {
-
-// A new page that takes more bytes than this scrolled in is painted in place, unweighed.
-constexpr size_t mostWeighedBytes = 8192;
-
-}  // namespace
 
 void ScreenPainter::setUp(TerminalOutput& out, ColourMode colours, GlyphSet glyphs) {
     looks_.setUp(colours, glyphs);
@@ -40,17 +34,39 @@ void ScreenPainter::forget() {
     TerminalState& state = writer_.state();
     state.penKnown = false;
     state.cursorKnown = false;
+    state.marginRow = -1;
     state.regionKnown = false;
 }
 
-void ScreenPainter::clearScreen() {
+// The attribute of the blanks the screen holds most of, where clearing in its colours saves
+// writing them; none where the terminal clears only in its own colours or has cells beyond the screen.
+std::optional<uint8_t> ScreenPainter::clearingAttribute(const VideoBuffer& video) const {
+    const TerminalState& state = writer_.state();
+    if (!terminal_.backColourErase || state.rows != screenRows || state.columns != screenColumns) return std::nullopt;
+    uint16_t blanks[256] = {};
+    for (int row = 0; row < screenRows; ++row)
+        for (int column = 0; column < screenColumns; ++column) {
+            const Cell cell = video.at(uint8_t(row), uint8_t(column));
+            if (cell.character == ' ') ++blanks[cell.attribute];
+        }
+    const uint8_t most = uint8_t(std::max_element(std::begin(blanks), std::end(blanks)) - std::begin(blanks));
+    const CellStyle& style = looks_.styleOf(most);
+    // The terminal erases in the pen's colours only: bold and reverse stay off on cleared cells.
+    if (blanks[most] == 0 || style.bold || style.reverse || !isBlank(looks_.lookOf(Cell{' ', most}))) return std::nullopt;
+    return most;
+}
+
+void ScreenPainter::clearScreen(std::optional<uint8_t> attribute) {
     TerminalState& state = writer_.state();
     writer_.setRegion(0, state.rows - 1);
-    writer_.resetPen();
+    if (attribute)
+        writer_.setPen(looks_.styleOf(*attribute));
+    else
+        writer_.resetPen();
     writer_.put(terminal_.clear);
     state.cursorRow = state.cursorColumn = 0;
     state.cursorKnown = true;
-    shown_.clear();
+    shown_.clear(attribute ? looks_.lookOf(Cell{' ', *attribute}) : clearedLook);
     clearNeeded_ = false;
 }
 
@@ -78,30 +94,27 @@ void ScreenPainter::scrollRows(const RowScroll& scroll) {
     }
 }
 
-// The row painted where it is; a trial paints a copy of its looks and leaves the row as it was.
-void ScreenPainter::paintRowAnew(TerminalWriter& writer, int row, const Cell* cells) {
-    if (writer.counting()) {
-        Look looks[screenColumns];
-        std::memcpy(looks, shown_.looks(row), sizeof looks);
-        paintRow(writer, row, looks, cells);
-        return;
-    }
-    paintRow(writer, row, shown_.looks(row), cells);
-    shown_.noteDrawn(row, cells);
+void ScreenPainter::paintRowAnew(TerminalWriter& writer, ShownScreen& shown, int row, const Cell* cells) {
+    paintRow(writer, row, shown.looks(row), cells);
+    shown.noteDrawn(row, cells);
 }
 
-void ScreenPainter::paintChangedRows(TerminalWriter& writer, const VideoBuffer& video, Rows inPlace) {
-    for (int row = 0; row < screenRows; ++row)
-        if (!inPlace.holds(row) && !shown_.rowsMatch(video, row, row))
-            paintRowAnew(writer, row, &video.at(uint8_t(row), 0));
+// Rows outside inPlace that differ from what is shown; a trial stops once it has kept more than enough bytes.
+void ScreenPainter::paintChangedRows(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows inPlace,
+                                     size_t enough) {
+    for (int row = 0; row < screenRows && writer.counted() <= enough; ++row)
+        if (!inPlace.holds(row) && !shown.rowsMatch(video, row, row))
+            paintRowAnew(writer, shown, row, &video.at(uint8_t(row), 0));
 }
 
 // Scrolls the rows of the page out of their region, one at a time, each new row written
 // in at the bottom: the rows arrive blank, so only their text goes out. Rows of the old page
 // that stay in view, further up, scroll there with it.
-void ScreenPainter::scrollPageIn(TerminalWriter& writer, const VideoBuffer& video, Rows page) {
-    const int lines = linesToScrollIn(shown_, video, page);
+void ScreenPainter::scrollPageIn(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows page) {
+    const int lines = linesToScrollIn(shown, video, page);
     writer.setRegion(page.first, page.last);
+    // The rows that stay in view go up once, by all the lines; each new row is then drawn where it ends up.
+    shown.moveRows(page.first + lines, page.first, page.count() - lines);
     for (int row = page.last - lines + 1; row <= page.last; ++row) {
         writer.moveCursor(page.last, 0);
         // The new row arrives blank in the pen's colours where the terminal erases in them:
@@ -118,40 +131,38 @@ void ScreenPainter::scrollPageIn(TerminalWriter& writer, const VideoBuffer& vide
             blank = clearedLook;
         }
         writer.put(terminal_.ind);
-        if (!writer.counting()) {
-            shown_.moveRows(page.first + 1, page.first, page.count() - 1);
-            shown_.openRow(page.last, blank);
-            paintRowAnew(writer, page.last, &video.at(uint8_t(row), 0));
-            continue;
-        }
-        Look looks[screenColumns];
-        std::fill(std::begin(looks), std::end(looks), blank);
-        paintRow(writer, page.last, looks, &video.at(uint8_t(row), 0));
+        shown.openRow(row, blank);
+        paintRow(writer, page.last, shown.looks(row), &video.at(uint8_t(row), 0));
+        shown.noteDrawn(row, &video.at(uint8_t(row), 0));
     }
 }
 
-// The page scrolled in, or its rows changed in place: both ways are tried, counting their
-// bytes, and the one with fewer goes out.
+// The page scrolled in, or its rows changed in place: both ways are painted on trial, keeping
+// their bytes, and those of the one with fewer go out. The way in place stops once it has lost.
 void ScreenPainter::paintCheaperWay(const VideoBuffer& video, Rows page) {
-    TerminalWriter inPlace = writer_.trial();
-    paintChangedRows(inPlace, video, Rows{});
-    TerminalWriter scrolled = writer_.trial();
-    scrollPageIn(scrolled, video, page);
-    paintChangedRows(scrolled, video, page);
-    if (scrolled.counted() <= mostWeighedBytes && scrolled.counted() < inPlace.counted()) {
-        scrollPageIn(writer_, video, page);
-        paintChangedRows(writer_, video, page);
-    } else {
-        paintChangedRows(writer_, video, Rows{});
+    scrolledScreen_ = shown_;
+    TerminalWriter scrolled = writer_.trial(scrolledBytes_);
+    scrollPageIn(scrolled, scrolledScreen_, video, page);
+    paintChangedRows(scrolled, scrolledScreen_, video, page);
+    // A page that takes more bytes than a trial keeps scrolled in is painted in place, unweighed.
+    if (scrolled.counted() > TrialBytes::room) {
+        paintChangedRows(writer_, shown_, video, Rows{});
+        return;
     }
+    inPlaceScreen_ = shown_;
+    TerminalWriter inPlace = writer_.trial(inPlaceBytes_);
+    paintChangedRows(inPlace, inPlaceScreen_, video, Rows{}, scrolled.counted());
+    const bool scrolledWins = scrolled.counted() < inPlace.counted();
+    writer_.adopt(scrolledWins ? scrolled : inPlace);
+    shown_ = scrolledWins ? scrolledScreen_ : inPlaceScreen_;
 }
 
-void ScreenPainter::paint(const VideoBuffer& video) {
+void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
     Rows inPlace;
     bool cleared = false;
     if (clearNeeded_ || noticeShown_) {
         noticeShown_ = false;
-        clearScreen();
+        clearScreen(clearingAttribute(video));
         cleared = true;
     } else if (terminal_.canScroll) {
         const RowScroll scroll = chooseRowScroll(shown_, video, writer_.state());
@@ -164,18 +175,20 @@ void ScreenPainter::paint(const VideoBuffer& video) {
     const bool pageMayScrollIn = !cleared && terminal_.canScroll && inPlace.empty() && state.columns >= screenColumns &&
                                  state.rows >= screenRows;
     const Rows page = pageMayScrollIn ? chooseNewPage(shown_, video, looks_) : Rows{};
-    if (page.empty())
-        paintChangedRows(writer_, video, inPlace);
+    // Weighing costs two trial paints: only a page that keeps rows of the old one in view is worth it.
+    if (page.empty() || linesToScrollIn(shown_, video, page) == page.count())
+        paintChangedRows(writer_, shown_, video, inPlace);
     else
         paintCheaperWay(video, page);
     const Position cursor = video.cursor();
-    writer_.moveCursor(std::min<int>(cursor.row, screenRows - 1), std::min<int>(cursor.column, screenColumns - 1));
+    if (placeCursor)
+        writer_.moveCursor(std::min<int>(cursor.row, screenRows - 1), std::min<int>(cursor.column, screenColumns - 1));
     writer_.flush();
 }
 
 void ScreenPainter::showNotice(const char* text) {
     if (noticeShown_) return;
-    clearScreen();
+    clearScreen(std::nullopt);
     TerminalState& state = writer_.state();
     // Each line of the text on a row of its own, cut to the terminal's width.
     const size_t width = size_t(std::max(state.columns - 1, 0));

@@ -1,6 +1,9 @@
 // What the terminal shows, and the fewest bytes that make it show the video buffer.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "console/video_buffer.h"
 #include "platform/unix/cell_looks.h"
 #include "platform/unix/glyphs.h"
@@ -28,8 +31,9 @@ public:
     void forget();
 
     // Sends only the cells that differ from what the terminal shows, scrolling a region
-    // where rows moved by one, then places the cursor where the buffer has it.
-    void paint(const VideoBuffer& video);
+    // where rows moved by one, then places the cursor where the buffer has it (unless it is
+    // about to go elsewhere).
+    void paint(const VideoBuffer& video, bool placeCursor = true);
     // A cleared terminal with the text at the top, a row a line; nothing if it shows that already.
     void showNotice(const char* text);
     void moveCursor(int row, int column);
@@ -37,17 +41,22 @@ public:
     void finish();
 
 private:
-    void clearScreen();
+    std::optional<uint8_t> clearingAttribute(const VideoBuffer& video) const;
+    void clearScreen(std::optional<uint8_t> attribute);
     void scrollRows(const RowScroll& scroll);
     void paintCheaperWay(const VideoBuffer& video, Rows page);
-    void scrollPageIn(TerminalWriter& writer, const VideoBuffer& video, Rows page);
-    void paintChangedRows(TerminalWriter& writer, const VideoBuffer& video, Rows inPlace);
-    void paintRowAnew(TerminalWriter& writer, int row, const Cell* cells);
+    void scrollPageIn(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows page);
+    void paintChangedRows(TerminalWriter& writer, ShownScreen& shown, const VideoBuffer& video, Rows inPlace,
+                          size_t enough = SIZE_MAX);
+    void paintRowAnew(TerminalWriter& writer, ShownScreen& shown, int row, const Cell* cells);
 
     TerminalCapabilities terminal_;
     CellLooks looks_;
     ShownScreen shown_;
     TerminalWriter writer_;
+    // The two ways of painting a new page, tried before one goes out.
+    ShownScreen scrolledScreen_, inPlaceScreen_;
+    TrialBytes scrolledBytes_, inPlaceBytes_;
     bool clearNeeded_ = true;
     bool noticeShown_ = false;
     bool sized_ = false;

@@ -48,15 +48,20 @@ RowScroll bestRunScroll(const ShownScreen& shown, const VideoBuffer& video) {
     return bestGain < 2 ? RowScroll{} : best;
 }
 
-// Mostly new: blank, or at least half its cells differ from what is drawn there.
+// Mostly new: blank, or more of its cells differ from what is drawn there than stay the same
+// (blanks left out), so that the rows of a page of short lines count as new too.
 bool freshRow(const ShownScreen& shown, const VideoBuffer& video, const CellLooks& looks, int row) {
+    if (!shown.drawn(row)) return true;
     const Cell* cells = &video.at(uint8_t(row), 0);
-    int changed = 0, blanks = 0;
-    for (int column = 0; column < screenColumns; ++column) {
-        changed += !shown.drawn(row) || !(cells[column] == shown.cells(row)[column]);
-        blanks += looks.lookOf(cells[column]) == clearedLook;
-    }
-    return blanks == screenColumns || changed >= screenColumns / 2;
+    const Cell* drawn = shown.cells(row);
+    int changed = 0, kept = 0;
+    for (int column = 0; column < screenColumns; ++column)
+        if (!(cells[column] == drawn[column]))
+            ++changed;
+        else if (!isBlank(looks.lookOf(cells[column])))
+            ++kept;
+    if (changed > kept) return true;
+    return std::all_of(cells, cells + screenColumns, [&](Cell cell) { return isBlank(looks.lookOf(cell)); });
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ constexpr size_t rowBytes = sizeof(Cell) * screenColumns;
 
 }  // namespace
 
-void ShownScreen::clear() {
-    for (auto& row : looks_) std::fill(std::begin(row), std::end(row), clearedLook);
+void ShownScreen::clear(Look blank) {
+    for (auto& row : looks_) std::fill(std::begin(row), std::end(row), blank);
     std::fill(std::begin(rowDrawn_), std::end(rowDrawn_), false);
 }
 

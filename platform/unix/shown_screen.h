@@ -8,8 +8,8 @@ namespace selfdoc {
 
 class ShownScreen {
 public:
-    // A cleared terminal: every cell a blank in the terminal's own colours, no row drawn.
-    void clear();
+    // A cleared terminal: every cell the blank (by default in the terminal's own colours), no row drawn.
+    void clear(Look blank = clearedLook);
 
     Look* looks(int row) { return looks_[row]; }
     const Look* looks(int row) const { return looks_[row]; }

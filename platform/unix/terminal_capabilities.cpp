@@ -1,6 +1,9 @@
 // The terminal's capabilities as the painter uses them, read from its terminfo entry once.
 #include "platform/unix/terminal_capabilities.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "platform/unix/terminal_output.h"
 
 namespace selfdoc {
@@ -16,16 +19,29 @@ FixedCapability fixed(const char* name) {
     return result;
 }
 
+// The parameters of a plain SGR sequence (Esc [ digits and semicolons m) into `into`; false for any other.
+bool sgrParameters(const char* sequence, char (&into)[20]) {
+    const size_t length = std::strlen(sequence);
+    if (length < 4 || length - 3 >= sizeof into || sequence[0] != '\x1B' || sequence[1] != '[' ||
+        sequence[length - 1] != 'm')
+        return false;
+    for (size_t k = 2; k + 1 < length; ++k)
+        if (!std::isdigit((unsigned char)sequence[k]) && sequence[k] != ';') return false;
+    std::memcpy(into, sequence + 2, length - 3);
+    into[length - 3] = '\0';
+    return true;
+}
+
 }  // namespace
 
 void TerminalCapabilities::read(ColourMode mode) {
-    cup = capability("cup");
+    cup = ParameterFormat(capability("cup"));
     csr = capability("csr");
     ech = capability("ech");
-    cuf = capability("cuf");
-    cub = capability("cub");
-    hpa = capability("hpa");
-    vpa = capability("vpa");
+    cuf = ParameterFormat(capability("cuf"));
+    cub = ParameterFormat(capability("cub"));
+    hpa = ParameterFormat(capability("hpa"));
+    vpa = ParameterFormat(capability("vpa"));
     dch = capability("dch");
     ich = capability("ich");
     el = fixed("el");
@@ -41,6 +57,8 @@ void TerminalCapabilities::read(ColourMode mode) {
     cub1 = fixed("cub1");
     cud1 = fixed("cud1");
     colours = mode != ColourMode::none;
+    sgr0ResetsColours =
+        sgr0.length > 0 && (std::strstr(sgr0.bytes, "\x1B[m") != nullptr || std::strstr(sgr0.bytes, "\x1B[0m") != nullptr);
     if (colours) {
         const char* foreground = capability("setaf");
         const char* background = capability("setab");
@@ -48,6 +66,10 @@ void TerminalCapabilities::read(ColourMode mode) {
             setaf[colour][formatCapability(foreground, colour, 0, setaf[colour], sizeof setaf[colour] - 1)] = '\0';
             setab[colour][formatCapability(background, colour, 0, setab[colour], sizeof setab[colour] - 1)] = '\0';
         }
+        combinedColours = true;
+        for (int colour = 0; colour < 16; ++colour)
+            combinedColours = combinedColours && sgrParameters(setaf[colour], setafParameters[colour]) &&
+                              sgrParameters(setab[colour], setabParameters[colour]);
     }
     backColourErase = terminalFlag("bce");
     autoMargin = terminalFlag("am");

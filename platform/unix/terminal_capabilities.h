@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/unix/terminal_colours.h"
+#include "platform/unix/terminal_output.h"
 
 namespace selfdoc {
 
@@ -19,20 +20,24 @@ struct TerminalCapabilities {
     void read(ColourMode colours);
 
     // With parameters (null where the terminal has none).
-    const char* cup = nullptr;
     const char* csr = nullptr;
     const char* ech = nullptr;
-    const char* cuf = nullptr;
-    const char* cub = nullptr;
-    const char* hpa = nullptr;
-    const char* vpa = nullptr;
     const char* dch = nullptr;
     const char* ich = nullptr;
+    // The cursor's moves, weighed against each other on every move.
+    ParameterFormat cup, cuf, cub, hpa, vpa;
     FixedCapability el, ind, ri, sgr0, op, bold, rev, clear, cr, cuf1, cub1, cud1;
     char setaf[16][24] = {};
     char setab[16][24] = {};
+    // Each colour's parameters where setaf and setab are plain ECMA-48 SGR sequences (Esc [ ... m),
+    // so that one sequence sets both; empty strings otherwise.
+    char setafParameters[16][20] = {};
+    char setabParameters[16][20] = {};
+    bool combinedColours = false;
 
     bool colours = false;
+    // sgr0 holds an ECMA-48 SGR 0, which sets the terminal's own colours as well.
+    bool sgr0ResetsColours = false;
     bool backColourErase = false;
     bool autoMargin = false;
     bool lateWrap = false;

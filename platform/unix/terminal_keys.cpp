@@ -70,7 +70,8 @@ void TerminalKeys::add(const char* name, int32_t code) {
     if (text == nullptr || keyCount_ == std::size(keys_)) return;
     const size_t length = std::strlen(text);
     if (length > 32) return;
-    keys_[keyCount_++] = {text, uint8_t(length), code};
+    keys_[keyCount_] = {text, uint8_t(length), uint8_t(keyCount_), code};
+    ++keyCount_;
 }
 
 void TerminalKeys::setUp(int fd, int escapeDelayMs) {
@@ -85,6 +86,15 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     }
     nameExtendedKeys();
     for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
+    // Sorted by their bytes, a string before those it begins; of equal strings the first added is kept.
+    std::sort(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
+        const int order = std::memcmp(a.text, b.text, std::min(a.length, b.length));
+        if (order != 0) return order < 0;
+        return a.length != b.length ? a.length < b.length : a.added < b.added;
+    });
+    keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
+                           return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
+                       }) - keys_);
 }
 
 std::string_view TerminalKeys::nameOf(int32_t keyCode) const {
@@ -119,20 +129,23 @@ TerminalKeys::Result TerminalKeys::read(bool wait) {
     for (;;) {
         size_t matched = 0;
         int32_t code = 0;
-        bool partial = false;
-        for (size_t k = 0; k < keyCount_; ++k) {
-            const KeyString& key = keys_[k];
-            const size_t common = std::min<size_t>(key.length, pendingLength_);
-            if (std::memcmp(key.text, pending_, common) != 0) continue;
-            if (key.length <= pendingLength_) {
-                if (key.length > matched) {
-                    matched = key.length;
-                    code = key.code;
-                }
-            } else {
-                partial = true;
+        // The key strings are sorted: those that begin with the first n pending bytes lie
+        // together, and the shortest of them comes first.
+        const KeyString* first = keys_;
+        const KeyString* last = keys_ + keyCount_;
+        for (size_t n = 0; n < pendingLength_ && first != last; ++n) {
+            const unsigned char byte = pending_[n];
+            const auto byteAt = [n](const KeyString& key) { return (unsigned char)key.text[n]; };
+            first = std::partition_point(first, last,
+                                         [&](const KeyString& key) { return key.length <= n || byteAt(key) < byte; });
+            last = std::partition_point(first, last, [&](const KeyString& key) { return byteAt(key) == byte; });
+            if (first != last && first->length == n + 1) {
+                matched = n + 1;
+                code = first->code;
+                ++first;
             }
         }
+        const bool partial = first != last;
         if (partial && pendingLength_ < sizeof pending_ && fill(escapeDelayMs_) == Status::input) continue;
         TerminalInput input{TerminalInput::Kind::character, pending_[0]};
         size_t used = 1;

@@ -35,6 +35,7 @@ private:
     struct KeyString {
         const char* text;
         uint8_t length;
+        uint8_t added;  // the order of adding, which keeps the first of equal strings
         int32_t code;
     };
     void add(const char* name, int32_t code);

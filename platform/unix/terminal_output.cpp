@@ -63,6 +63,61 @@ size_t formatCapability(const char* value, int first, int second, char* out, siz
     return removePadding(out, expandParameters(value, parameters, out, room));
 }
 
+// Reads the forms formatSimple writes: %i before any number, %%, %p1%d and %p2%d.
+ParameterFormat::ParameterFormat(const char* value) : value_(value) {
+    if (value == nullptr) return;
+    for (const char* p = value; *p != '\0'; ++p) {
+        char literal = *p;
+        if (*p == '%') {
+            ++p;
+            if (*p == 'i' && numbers_ == 0) {
+                ++increment_;
+                continue;
+            }
+            if (*p == 'p' && (p[1] == '1' || p[1] == '2') && p[2] == '%' && p[3] == 'd') {
+                if (numbers_ == mostNumbers) return;
+                parameter_[numbers_++] = uint8_t(p[1] - '1');
+                p += 3;
+                continue;
+            }
+            if (*p != '%') return;
+            literal = '%';
+        } else if (*p == '$' && p[1] == '<') {
+            return;
+        }
+        if (pieceLength_[numbers_] == longestPiece) return;
+        pieces_[numbers_][pieceLength_[numbers_]++] = literal;
+    }
+    leastLength_ = size_t(numbers_);
+    for (int piece = 0; piece <= numbers_; ++piece) leastLength_ += pieceLength_[piece];
+    read_ = true;
+}
+
+size_t ParameterFormat::format(int first, int second, char* out, size_t room) const {
+    if (!read_) return formatCapability(value_, first, second, out, room);
+    const int parameters[2] = {first + increment_, second + increment_};
+    char bytes[(longestPiece + 12) * (mostNumbers + 1)];
+    size_t length = 0;
+    for (int piece = 0;; ++piece) {
+        std::memcpy(bytes + length, pieces_[piece], pieceLength_[piece]);
+        length += pieceLength_[piece];
+        if (piece == numbers_) break;
+        length += putNumber(parameters[parameter_[piece]], bytes + length);
+    }
+    // Where formatSimple would give up, so does this.
+    if (length == 0 || length + 12 > room) return formatCapability(value_, first, second, out, room);
+    std::memcpy(out, bytes, length);
+    return length;
+}
+
+size_t ParameterFormat::length(int first, int second, size_t room) const {
+    if (!read_) return 0;
+    const int parameters[2] = {first + increment_, second + increment_};
+    size_t length = leastLength_;
+    for (int number = 0; number < numbers_; ++number)
+        for (int n = parameters[parameter_[number]]; n >= 10; n /= 10) ++length;
+    return length == 0 || length + 12 > room ? 0 : length;
+}
 
 void TerminalOutput::put(const char* bytes, size_t count) {
     if (count == 0) return;

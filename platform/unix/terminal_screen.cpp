@@ -184,7 +184,7 @@ void TerminalScreen::close(const VideoBuffer& video) {
     if (tooSmall())
         showSizeNotice();
     else
-        painter_.paint(video);
+        painter_.paint(video, false);
     painter_.finish();
     painter_.moveCursor(std::min(shellPromptRow, rows_ - 1), 0);
     out_.putCapability(capability("rmkx"));

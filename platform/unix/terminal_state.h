@@ -23,6 +23,9 @@ struct TerminalState {
 
     int cursorRow = 0, cursorColumn = 0;
     bool cursorKnown = false;
+    // Where the cursor is not known: the row whose last cell it waits after, on a terminal that
+    // wraps only at the next character; -1 for none.
+    int marginRow = -1;
 
     int regionTop = 0, regionBottom = 0;
     bool regionKnown = true;

@@ -1,4 +1,4 @@
-// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, only counted.
+// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, kept back.
 #include "platform/unix/terminal_writer.h"
 
 #include <cstring>
@@ -13,31 +13,45 @@ void TerminalWriter::setUp(TerminalOutput& out, const TerminalCapabilities& term
     looks_ = &looks;
 }
 
-TerminalWriter TerminalWriter::trial() const {
+TerminalWriter TerminalWriter::trial(TrialBytes& record) const {
     TerminalWriter copy = *this;
-    copy.counting_ = true;
-    copy.counted_ = 0;
+    record.count = 0;
+    copy.record_ = &record;
     return copy;
 }
 
+void TerminalWriter::adopt(const TerminalWriter& trial) {
+    emit(trial.record_->bytes, trial.record_->count);
+    state_ = trial.state_;
+}
+
+// Past its room a trial only counts: it has lost by then.
+void TerminalWriter::keep(const char* bytes, size_t count) {
+    TrialBytes& record = *record_;
+    if (record.count + count <= TrialBytes::room) std::memcpy(record.bytes + record.count, bytes, count);
+    record.count += count;
+}
+
 void TerminalWriter::emit(const char* bytes, size_t count) {
-    if (counting_)
-        counted_ += count;
+    if (record_ != nullptr)
+        keep(bytes, count);
     else
         out_->put(bytes, count);
 }
 
 void TerminalWriter::emit(char byte) {
-    if (counting_)
-        ++counted_;
-    else
+    if (record_ == nullptr)
         out_->put(byte);
+    else if (record_->count < TrialBytes::room)
+        record_->bytes[record_->count++] = byte;
+    else
+        ++record_->count;
 }
 
 void TerminalWriter::put(const FixedCapability& fixed) {
     if (fixed.length > 0) {
         emit(fixed.bytes, fixed.length);
-    } else if (counting_) {
+    } else if (record_ != nullptr) {
         char bytes[256];
         emit(bytes, formatCapability(fixed.value, 0, 0, bytes, sizeof bytes));
     } else {
@@ -54,7 +68,8 @@ void TerminalWriter::flush() { out_->flush(); }
 
 void TerminalWriter::resetPen() {
     put(terminal_->sgr0);
-    if (terminal_->colours && (!state_.penKnown || state_.pen.foreground >= 0 || state_.pen.background >= 0))
+    if (terminal_->colours && !terminal_->sgr0ResetsColours &&
+        (!state_.penKnown || state_.pen.foreground >= 0 || state_.pen.background >= 0))
         put(terminal_->op);
     state_.pen = Pen{};
     state_.penKnown = true;
@@ -81,16 +96,24 @@ void TerminalWriter::setPen(const CellStyle& style) {
         put(terminal_->op);
         pen.foreground = pen.background = -1;
     }
-    if (style.foreground >= 0 && style.foreground != pen.foreground) {
-        const char* bytes = terminal_->setaf[style.foreground & 15];
-        emit(bytes, std::strlen(bytes));
-        pen.foreground = style.foreground;
+    const bool foreground = style.foreground >= 0 && style.foreground != pen.foreground;
+    const bool background = style.background >= 0 && style.background != pen.background;
+    if (foreground && background && terminal_->combinedColours) {
+        const char* first = terminal_->setafParameters[style.foreground & 15];
+        const char* second = terminal_->setabParameters[style.background & 15];
+        const size_t firstLength = std::strlen(first), secondLength = std::strlen(second);
+        char bytes[48] = "\x1B[";
+        std::memcpy(bytes + 2, first, firstLength);
+        bytes[2 + firstLength] = ';';
+        std::memcpy(bytes + 3 + firstLength, second, secondLength);
+        bytes[3 + firstLength + secondLength] = 'm';
+        emit(bytes, 4 + firstLength + secondLength);
+    } else {
+        if (foreground) emit(terminal_->setaf[style.foreground & 15], std::strlen(terminal_->setaf[style.foreground & 15]));
+        if (background) emit(terminal_->setab[style.background & 15], std::strlen(terminal_->setab[style.background & 15]));
     }
-    if (style.background >= 0 && style.background != pen.background) {
-        const char* bytes = terminal_->setab[style.background & 15];
-        emit(bytes, std::strlen(bytes));
-        pen.background = style.background;
-    }
+    if (foreground) pen.foreground = style.foreground;
+    if (background) pen.background = style.background;
     state_.penKey = styleKeyOf(style);
 }
 
@@ -102,6 +125,7 @@ void TerminalWriter::setRegion(int top, int bottom) {
     state_.regionBottom = bottom;
     state_.regionKnown = true;
     state_.cursorKnown = false;  // setting the region homes the cursor on many terminals
+    state_.marginRow = -1;
 }
 
 size_t TerminalWriter::moveBytes(int row, int column, char* into) const {
@@ -110,6 +134,8 @@ size_t TerminalWriter::moveBytes(int row, int column, char* into) const {
 
 void TerminalWriter::moveCursor(int row, int column) {
     if (state_.cursorAt(row, column)) return;
+    // Waiting after the row's last cell, the cursor shows on that cell.
+    if (!state_.cursorKnown && state_.marginRow == row && column == state_.columns - 1) return;
     char bytes[longestCursorMove];
     emit(bytes, moveBytes(row, column, bytes));
     state_.cursorRow = row;
@@ -119,11 +145,18 @@ void TerminalWriter::moveCursor(int row, int column) {
 
 void TerminalWriter::writeCell(Look* shown, int column, Cell cell, Look look) {
     if (!state_.penKnown || looks_->styleKeyOf(cell.attribute) != state_.penKey) setPen(looks_->styleOf(cell.attribute));
-    for (uint8_t k = 0; k < looks_->glyphLength(cell.character); ++k) emit(looks_->glyphText(cell.character)[k]);
+    const uint8_t length = looks_->glyphLength(cell.character);
+    if (length == 1)
+        emit(looks_->glyphText(cell.character)[0]);
+    else
+        emit(looks_->glyphText(cell.character), length);
     shown[column] = look;
     state_.cursorColumn = column + 1;
     // Past the last column the cursor waits at the margin (or has wrapped): place it anew.
-    if (state_.cursorColumn >= state_.columns) state_.cursorKnown = false;
+    if (state_.cursorColumn >= state_.columns) {
+        state_.cursorKnown = false;
+        state_.marginRow = terminal_->lateWrap ? state_.cursorRow : -1;
+    }
 }
 
 }  // namespace selfdoc

@@ -1,4 +1,4 @@
-// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, only counted.
+// Bytes to the terminal, each keeping the terminal's state up to date; on a trial, kept back.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +11,24 @@
 
 namespace selfdoc {
 
-// Small enough to copy: a copy that counts tries a way of painting without sending it.
+// The bytes a trial would send: how many, and the first of them, up to room.
+struct TrialBytes {
+    static constexpr size_t room = 8192;
+    size_t count = 0;
+    char bytes[room];
+};
+
+// Small enough to copy: a copy that records tries a way of painting without sending it.
 class TerminalWriter {
 public:
     void setUp(TerminalOutput& out, const TerminalCapabilities& terminal, const CellLooks& looks);
 
-    // A copy that only counts the bytes it would send.
-    TerminalWriter trial() const;
-    bool counting() const { return counting_; }
-    size_t counted() const { return counted_; }
+    // A copy that keeps the bytes it would send in record (emptied first).
+    TerminalWriter trial(TrialBytes& record) const;
+    // The bytes a trial would have sent so far.
+    size_t counted() const { return record_ == nullptr ? 0 : record_->count; }
+    // Sends the bytes of a trial that kept them all and takes the terminal's state as the trial left it.
+    void adopt(const TerminalWriter& trial);
 
     const TerminalCapabilities& terminal() const { return *terminal_; }
     const CellLooks& looks() const { return *looks_; }
@@ -43,12 +52,13 @@ public:
     void writeCell(Look* shown, int column, Cell cell, Look look);
 
 private:
+    void keep(const char* bytes, size_t count);
+
     TerminalOutput* out_ = nullptr;
     const TerminalCapabilities* terminal_ = nullptr;
     const CellLooks* looks_ = nullptr;
     TerminalState state_;
-    bool counting_ = false;
-    size_t counted_ = 0;
+    TrialBytes* record_ = nullptr;
 };
 
 }  // namespace selfdoc

@@ -41,17 +41,17 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xec11ed1d12aa2320u, 0xa25c174aaf9db898u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0xb87f6024eef4d80cu, 0xd5be4f3fd0a7ce6bu},
-    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x0ecacf2d8741b147u},
-    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x0ecacf2d8741b147u},
-    {"linux", "linux", false, GlyphSet::unicode, 0xd03dc0c43e30fc96u, 0x490100f7bcbad3dbu},
-    {"vt220", "vt220", false, GlyphSet::unicode, 0x46a660aef879a790u, 0x2a83e70b13bc5a54u},
-    {"vt100", "vt100", false, GlyphSet::unicode, 0x0fc740ba4b014651u, 0x81aee24cc8b344f7u},
-    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x0ab234761eebd4a4u, 0xd1a6490b946907c8u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x7a33b75bb8a6b4dbu, 0x72f52cfdbf60fc10u},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x93088f2c01a566f1u, 0x3f91dc1c3f5837ebu},
-    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x2fca83077f229aacu, 0xecda500169743ac1u, 30, 100},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x74b77b4eacec2a53u, 0xb4f4823cf307feebu},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0x41159b4d52c3fb0au, 0x972d29e08ac31f67u},
+    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0xe0e77af1513c989eu},
+    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0xe0e77af1513c989eu},
+    {"linux", "linux", false, GlyphSet::unicode, 0xd4b10ff23468522cu, 0x05f527578091417bu},
+    {"vt220", "vt220", false, GlyphSet::unicode, 0xa3393d0a18a1d842u, 0xa759ed888992ff20u},
+    {"vt100", "vt100", false, GlyphSet::unicode, 0xb4cd793ea6cd7bb5u, 0x95af75ef5ea00739u},
+    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x2893edc8f22235f6u, 0x2820999e184f917cu},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1fb9b7a3eea68d81u, 0xb06ba413763285a3u},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xe6bb0e1bb835e0d9u, 0x22bd83570792bf07u},
+    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x7dc897c5db1b0516u, 0x08740d128b74ed17u, 30, 100},
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
