@@ -231,7 +231,7 @@ int Renderer::leaveBlock(MD_BLOCKTYPE type, void*) {
         break;
     case MD_BLOCK_H:
         body_.endLine();
-        colours_.pop_back();
+        if (colours_.size() > 1) colours_.pop_back();
         if (inHeading_) contents_.emplace_back(markerFor(contents_.size()), heading_);
         inHeading_ = false;
         break;
