@@ -41,17 +41,17 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xec11ed1d12aa2320u, 0xa25c174aaf9db898u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0xb87f6024eef4d80cu, 0xd5be4f3fd0a7ce6bu},
-    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x0ecacf2d8741b147u},
-    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x0ecacf2d8741b147u},
-    {"linux", "linux", false, GlyphSet::unicode, 0xd03dc0c43e30fc96u, 0x490100f7bcbad3dbu},
-    {"vt220", "vt220", false, GlyphSet::unicode, 0x46a660aef879a790u, 0x2a83e70b13bc5a54u},
-    {"vt100", "vt100", false, GlyphSet::unicode, 0x0fc740ba4b014651u, 0x81aee24cc8b344f7u},
-    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x0ab234761eebd4a4u, 0xd1a6490b946907c8u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x7a33b75bb8a6b4dbu, 0x72f52cfdbf60fc10u},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x93088f2c01a566f1u, 0x3f91dc1c3f5837ebu},
-    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x2fca83077f229aacu, 0xecda500169743ac1u, 30, 100},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0xec11ed1d12aa2320u, 0x03a72d4c65816377u},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0xb87f6024eef4d80cu, 0xc03f9516e5fe2597u},
+    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x27b713ce4ec9275bu},
+    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0xe696db6c01b53f73u, 0x27b713ce4ec9275bu},
+    {"linux", "linux", false, GlyphSet::unicode, 0xd03dc0c43e30fc96u, 0x8f7ac5e827a33ef7u},
+    {"vt220", "vt220", false, GlyphSet::unicode, 0x46a660aef879a790u, 0x42083c4bf968e0c7u},
+    {"vt100", "vt100", false, GlyphSet::unicode, 0x0fc740ba4b014651u, 0xb30d5793d1eda97fu},
+    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x0ab234761eebd4a4u, 0xc7c462d0bc172e19u},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x7a33b75bb8a6b4dbu, 0xfa64f45910be69f3u},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0x93088f2c01a566f1u, 0xe0d8553eec8a395bu},
+    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x2fca83077f229aacu, 0xa0403388750d71bbu, 30, 100},
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
