@@ -107,10 +107,12 @@ TEST_P(OnBothMachines, TheAarch64ViewerShowsWhatTheX86ViewerShows) {
         emulated.t->send(*bytesFor(key));
         ASSERT_TRUE(same()) << "after key " << step << "\n" << native.t->screenText() << emulated.t->screenText();
     }
-    for (int k = 0; k < 5; ++k) {
-        native.t->send("\x1B");
-        emulated.t->send("\x1B");
-    }
+    // Esc until each viewer ends (a field takes one first); none after, or the terminal would echo it.
+    for (Machine* machine : {&native, &emulated})
+        for (int k = 0; k < 5 && !machine->t->exited(); ++k) {
+            machine->t->send("\x1B");
+            machine->t->settle();
+        }
     EXPECT_EQ(emulated.t->waitExit(), native.t->waitExit());
     EXPECT_TRUE(same()) << "the last screen\n" << native.t->screenText() << emulated.t->screenText();
 }

@@ -54,7 +54,7 @@ struct OutputEconomy : ::testing::Test {
     ::testing::AssertionResult showsFrom(const Terminal& t, size_t top) {
         for (int row = 1; row <= 23; ++row) {
             const size_t line = top + size_t(row - 1);
-            std::string wanted = line < lines.size() ? lines[line] : "";
+            std::string wanted = line < lines.size() ? shownText(lines[line]) : "";
             wanted.resize(80, ' ');
             if (t.rowText(row) != wanted)
                 return ::testing::AssertionFailure() << "row " << row << " is not line " << line << "\n" << t.screenText();
@@ -77,7 +77,8 @@ TEST_F(OutputEconomy, RedrawingAnUnchangedViewSendsNoCells) {
         {"Left at offset 0", none, [](Terminal& s) { s.press(Key::left); }},
         {"Home on the first page", none, [](Terminal& s) { s.press(Key::home); }},
         {"PgUp on the first page", none, [](Terminal& s) { s.press(Key::pageUp); }},
-        {"F5 with no marker 5", none, [](Terminal& s) { s.press(Key::f5); }},
+        {"F1 where marker 1 is the only one, on the top line", [](Terminal& s) { s.press(Key::f1); },
+         [](Terminal& s) { s.press(Key::f1); }},
         {"PgDn on the last page", [](Terminal& s) { s.press(Key::end); }, [](Terminal& s) { s.press(Key::pageDown); }},
         {"End on the last page", none, [](Terminal& s) { s.press(Key::end); }},
         {"Down on the last page", none, [](Terminal& s) { s.press(Key::down); }},

@@ -28,6 +28,53 @@ std::string manualTitle() {
     return title;
 }
 
+// A run of a manual line's cells in one colour: where it starts, its text and its attribute.
+struct ColourRun {
+    int column = 0;
+    std::string text;
+    int attribute = 0;
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The line as the screen shows it, read here apart from the viewer's own code: ~hh sets the
+// colour, ~~ is one tilde, ~#c shows nothing. attribute is the colour the line starts in and
+// becomes the one it ends in. The first page is plain ASCII, so bytes are cells.
+std::vector<ColourRun> colourRuns(const std::string& line, int& attribute) {
+    std::vector<ColourRun> runs{{0, "", attribute}};
+    int column = 0;
+    for (size_t k = 0; k < line.size(); ++k) {
+        char shown = line[k];
+        if (shown == '~' && k + 1 < line.size()) {
+            const char next = line[k + 1];
+            if (next == '#') {
+                k += 2;
+                continue;
+            }
+            if (k + 2 < line.size() && hexDigit(next) >= 0 && hexDigit(line[k + 2]) >= 0) {
+                attribute = hexDigit(next) << 4 | hexDigit(line[k + 2]);
+                runs.push_back({column, "", attribute});
+                k += 2;
+                continue;
+            }
+            if (next == '~') ++k;
+        }
+        runs.back().text += shown;
+        ++column;
+    }
+    runs.push_back({column, std::string(size_t(std::max(0, 80 - column)), ' '), attribute});
+    return runs;
+}
+
+// The terminal's palette index of a screen colour: the screen's 1 is blue and 4 red, the terminal's
+// the other way round (bits 0 and 2 change places).
+int paletteOf(int colour) { return (colour & 0x0A) | (colour & 1) << 2 | (colour & 4) >> 2; }
+
 struct ShippedViewer : ::testing::Test {
     Terminal t{viewerTerminal(shippedViewer)};
 
@@ -44,7 +91,19 @@ TEST_F(ShippedViewer, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
 
     const std::vector<std::string> lines = linesOf(readFile(sourceFile("content/manual.txt")));
     ASSERT_GE(lines.size(), 23u);
-    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(rowShows(t, row, lines[size_t(row - 1)], lightGrey, black));
+    ASSERT_FALSE(lines[0].starts_with("~")) << "a leading colour code would change the starting colour";
+    int attribute = lightGrey;
+    int colouredRuns = 0;
+    for (int row = 1; row <= 23; ++row) {
+        for (const ColourRun& run : colourRuns(lines[size_t(row - 1)], attribute)) {
+            if (run.text.empty()) continue;
+            if (run.attribute != lightGrey) ++colouredRuns;
+            EXPECT_TRUE(cellsShow(t, row, run.column, run.text, paletteOf(run.attribute & 0x0F),
+                                  paletteOf(run.attribute >> 4)));
+        }
+        EXPECT_EQ(attribute, lightGrey) << "line " << row << " leaves a colour on";
+    }
+    EXPECT_GT(colouredRuns, 0) << "the first page shows the markup's colours";
 
     EXPECT_TRUE(rowShows(t, 24, firstStatusRow, brightWhite, black));
     EXPECT_EQ(t.cursor(), (Position{24, 79}));

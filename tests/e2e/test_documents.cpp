@@ -33,6 +33,30 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
+std::string shownText(std::string_view line) {
+    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    std::string shown;
+    for (size_t k = 0; k < line.size(); ++k) {
+        if (line[k] == '~' && k + 1 < line.size()) {
+            if (line[k + 1] == '~') {
+                shown += '~';
+                ++k;
+                continue;
+            }
+            if (line[k + 1] == '#') {
+                k += 2;
+                continue;
+            }
+            if (k + 2 < line.size() && isHex(line[k + 1]) && isHex(line[k + 2])) {
+                k += 2;
+                continue;
+            }
+        }
+        shown += line[k];
+    }
+    return shown;
+}
+
 std::string sourceFile(std::string_view relativePath) {
     return std::string(SELFDOC_SOURCE_DIR) + "/" + std::string(relativePath);
 }

@@ -26,6 +26,9 @@ std::string sourceFile(std::string_view relativePath);
 std::string readFile(const std::string& path);
 // The lines of a text with CR LF line ends, without their line ends.
 std::vector<std::string> linesOf(std::string_view text);
+// A line's bytes as the screen shows them: ~hh colour codes and ~#c markers left out, ~~ as one
+// tilde. A tilde before a single hex digit is not looked for: the lines this reads have none.
+std::string shownText(std::string_view line);
 bool writeFile(const std::string& path, std::string_view bytes, bool executable = false);
 
 // A folder of its own in the temporary directory, removed with everything in it.

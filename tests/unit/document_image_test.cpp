@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -28,7 +29,26 @@ TEST(DocumentImage, ShippedManualHasTheLayoutOfTheOriginal) {
     EXPECT_EQ(image.lineCount(), lines + 1);
     EXPECT_EQ(image.tableAddress(), test::shippedManualTableAddress);
     EXPECT_EQ(image.lineStart(lines), test::shippedManualTableAddress);
-    EXPECT_EQ(manual.find('~'), std::string::npos);
+    // The manual's markup: colour codes, escaped tildes, and the bookmarks 0-9 once each, each at
+    // the start of a line, where a jump shows the line from its first byte.
+    std::string markers;
+    for (size_t k = manual.find('~'); k != std::string::npos; k = manual.find('~', k)) {
+        ASSERT_LT(k + 2, manual.size());
+        const char next = manual[k + 1];
+        if (next == '~') {
+            k += 2;
+        } else if (next == '#') {
+            EXPECT_TRUE(k == 0 || manual[k - 1] == '\n') << "a marker inside a line, at byte " << k;
+            markers += manual[k + 2];
+            k += 3;
+        } else {
+            EXPECT_TRUE(std::isxdigit(uint8_t(next)) && std::isxdigit(uint8_t(manual[k + 2])))
+                << "a tilde that is no code, at byte " << k;
+            k += 3;
+        }
+    }
+    std::sort(markers.begin(), markers.end());
+    EXPECT_EQ(markers, "0123456789");
     for (uint8_t k : {0, 1, 2, 77, 78, 79}) EXPECT_EQ(image.titleByte(k), 0) << int(k);
     EXPECT_EQ(image.titleByte(3), uint8_t(title[0]));
     EXPECT_EQ(validateImage(image), ImageProblem::none);
