@@ -11,10 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/shared/short_text.h"
 
 extern char** environ;
 
@@ -122,8 +123,9 @@ bool reaped(pid_t pid, int options, int& status) {
     }
 }
 
-void say(SpoolerProblem& problem, const char* format, const char* detail) {
-    std::snprintf(problem.data(), problem.size(), format, detail);
+// "what (detail more)"
+void say(SpoolerProblem& problem, const char* what, const char* detail, const char* more = "") {
+    ShortText(problem.data(), problem.size()).add(what).add(" (").add(detail).add(more).add(')');
 }
 
 // The first line lp wrote to its standard error, or empty.
@@ -154,19 +156,19 @@ std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
     problem[0] = 0;
     const char* destination = destinationFor(port);
     if (destination == nullptr && port != 1) {
-        say(problem, "no printer (%s names none)", "SELFDOC_LPT2");
+        say(problem, "no printer", "SELFDOC_LPT2 names none");
         return std::nullopt;
     }
     // lp may end without reading its input; the viewer then sees EPIPE, never the signal.
     signal(SIGPIPE, SIG_IGN);
     int readEnd = -1, writeEnd = -1;
     if (!jobPipe(readEnd, writeEnd)) {
-        say(problem, "no printer (%s)", std::strerror(errno));
+        say(problem, "no printer", std::strerror(errno));
         return std::nullopt;
     }
     int messagesRead = -1, messagesWrite = -1;
     if (!jobPipe(messagesRead, messagesWrite)) {
-        say(problem, "no printer (%s)", std::strerror(errno));
+        say(problem, "no printer", std::strerror(errno));
         close(readEnd);
         close(writeEnd);
         return std::nullopt;
@@ -176,7 +178,7 @@ std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
     close(readEnd);
     close(messagesWrite);
     if (pid < 0) {
-        say(problem, "no printer (lp cannot be started: %s)", std::strerror(error));
+        say(problem, "no printer", "lp cannot be started: ", std::strerror(error));
         close(writeEnd);
         close(messagesRead);
         return std::nullopt;
@@ -229,19 +231,19 @@ bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& 
     firstMessageLine(job.messages, message, sizeof message);
     close(job.messages);
     if (!ended) {
-        say(problem, "the printer did not answer in time (%s)", "lp was stopped");
+        say(problem, "the printer did not answer in time", "lp was stopped");
         return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     if (message[0] != 0) {
-        say(problem, "no printer (%s)", message);
+        say(problem, "no printer", message);
     } else {
         char ending[48];
         if (WIFEXITED(status))
-            std::snprintf(ending, sizeof ending, "lp ended with status %d", WEXITSTATUS(status));
+            ShortText(ending, sizeof ending).add("lp ended with status ").addNumber(uint32_t(WEXITSTATUS(status)));
         else
-            std::snprintf(ending, sizeof ending, "lp ended by signal %d", WTERMSIG(status));
-        say(problem, "the printer took nothing (%s)", ending);
+            ShortText(ending, sizeof ending).add("lp ended by signal ").addNumber(uint32_t(WTERMSIG(status)));
+        say(problem, "the printer took nothing", ending);
     }
     return false;
 }

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "platform/unix/key_codes.h"
 #include "platform/unix/terminal_output.h"
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -50,12 +50,11 @@ void nameExtendedKeys() {
     size_t index = 0;
     for (const char* base : modifiedBases)
         for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
-            if (modifier == 0)
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
-            else
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
+            ShortText name(extendedNames[index], sizeof extendedNames[index]);
+            name.add(base);
+            if (modifier != 0) name.addNumber(uint32_t(modifier + 1));
         }
-    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+    for (const char* keypad : keypadNames) ShortText(extendedNames[index++], sizeof extendedNames[0]).add(keypad);
 }
 
 }  // namespace
@@ -81,7 +80,7 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     for (const StandardKey& key : standardKeys) add(key.name, key.code);
     char name[8];
     for (int n = 0; n <= 63; ++n) {
-        std::snprintf(name, sizeof name, "kf%d", n);
+        ShortText(name, sizeof name).add("kf").addNumber(uint32_t(n));
         add(name, keyF(n));
     }
     nameExtendedKeys();
