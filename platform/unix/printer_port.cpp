@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +15,6 @@
 #include <ctime>
 
 #include "platform/shared/short_text.h"
-
-extern char** environ;
 
 namespace selfdoc {
 
@@ -60,45 +57,77 @@ bool jobPipe(int& readEnd, int& writeEnd) {
     return false;
 }
 
-// lp's standard input is the job's pipe and its standard error the messages' pipe; what it
-// prints on standard output goes nowhere, as it would land on the screen.
-pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, messagesEnd, STDERR_FILENO);
-    // The viewer ignores SIGPIPE; lp gets the usual signal dispositions and an empty mask.
-    sigset_t none, pipeSignal;
-    sigemptyset(&none);
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-#ifdef POSIX_SPAWN_SETSID
+// In the child: lp's descriptors, signals and session; a failure's errno goes to report.
+[[noreturn]] void execLp(int readEnd, int messagesEnd, char* const* arguments, int report) {
+    int failure = 0;
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (dup2(readEnd, STDIN_FILENO) < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0 ||
+        dup2(messagesEnd, STDERR_FILENO) < 0)
+        failure = errno;
     // No controlling terminal: a spooler asking for a password cannot make lp prompt on the screen.
-    flags |= POSIX_SPAWN_SETSID;
-#endif
-    posix_spawnattr_setflags(&attributes, flags);
+    if (failure == 0 && setsid() < 0) failure = errno;
+    if (failure == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvp("lp", arguments);
+        failure = errno;
+    }
+    while (write(report, &failure, sizeof failure) < 0 && errno == EINTR) {
+    }
+    _exit(127);
+}
 
+// lp's standard input is the job's pipe and its standard error the messages' pipe; what it
+// prints on standard output goes nowhere, as it would land on the screen. lp gets the usual
+// signal dispositions (the viewer ignores SIGPIPE) and an empty mask. Started by fork and exec,
+// as posix_spawn's file actions bring malloc into a static viewer.
+pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
     std::array<char*, 7> arguments{const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
                                    const_cast<char*>("raw"), nullptr, nullptr, nullptr};
     if (destination != nullptr) {
         arguments[4] = const_cast<char*>("-d");
         arguments[5] = const_cast<char*>(destination);
     }
-    pid_t pid = -1;
-    error = posix_spawnp(&pid, "lp", &actions, &attributes, arguments.data(), environ);
-    if (error != 0) pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    // The child tells why it could not run lp on a pipe that exec closes.
+    int report[2];
+    if (pipe(report) != 0) {
+        error = errno;
+        return -1;
+    }
+    if (!closeOnExec(report[0]) || !closeOnExec(report[1])) {
+        error = errno;
+        close(report[0]);
+        close(report[1]);
+        return -1;
+    }
+    // No handler of the viewer's runs in the child before exec.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        execLp(readEnd, messagesEnd, arguments.data(), report[1]);
+    }
+    error = pid < 0 ? errno : 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    close(report[1]);
+    if (pid > 0) {
+        int failure = 0;
+        ssize_t got;
+        while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+        }
+        if (got == ssize_t(sizeof failure)) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            error = failure;
+        }
+    }
+    close(report[0]);
+    return error != 0 ? -1 : pid;
 }
 
 int millisecondsLeft(Deadline deadline) {
