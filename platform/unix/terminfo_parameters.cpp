@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -207,7 +208,7 @@ const char* Expansion::operation(const char* at) {
 
 size_t Expansion::run(const char* value) {
     // A string that names no parameter takes them from the stack, the first on top.
-    if (std::strstr(value, "%p") == nullptr)
+    if (std::string_view(value).find("%p") == std::string_view::npos)
         for (size_t k = terminfoParameterCount; k-- > 0;) push(parameters_[k]);
     for (const char* at = value; *at != '\0';) {
         if (*at != '%') {
