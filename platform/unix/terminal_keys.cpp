@@ -86,11 +86,18 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     nameExtendedKeys();
     for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
     // Sorted by their bytes, a string before those it begins; of equal strings the first added is kept.
-    std::sort(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
+    // An insertion sort: a few hundred strings once, in less code than std::sort's.
+    const auto before = [](const KeyString& a, const KeyString& b) {
         const int order = std::memcmp(a.text, b.text, std::min(a.length, b.length));
         if (order != 0) return order < 0;
         return a.length != b.length ? a.length < b.length : a.added < b.added;
-    });
+    };
+    for (size_t k = 1; k < keyCount_; ++k) {
+        const KeyString key = keys_[k];
+        size_t at = k;
+        for (; at > 0 && before(key, keys_[at - 1]); --at) keys_[at] = keys_[at - 1];
+        keys_[at] = key;
+    }
     keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
                            return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
                        }) - keys_);
