@@ -36,8 +36,11 @@ endif()
 string(JOIN " " CMAKE_CXX_FLAGS_INIT
   -nostdinc -isystem ${cxx_include} -isystem ${cxx_target_include} -isystem ${musl_include} -isystem ${gcc_include}
   -include ${CMAKE_CURRENT_LIST_DIR}/musl_quirks.h
-  -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections)
+  -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections -fno-pie)
+# musl applies no RELRO in a static executable; the segment's page alignment was padding only.
 string(JOIN " " CMAKE_EXE_LINKER_FLAGS_INIT
   -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o ${crt_begin}
-  -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,--build-id=none -s)
+  -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,-z,norelro -Wl,--build-id=none -s)
+# The stub is a static executable at a fixed address, its code optimised across its objects.
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 set(CMAKE_CXX_STANDARD_LIBRARIES "-L${musl_lib} -lc ${libgcc} ${crt_end} ${musl_lib}/crtn.o")

@@ -7,12 +7,28 @@ ShortText& ShortText::add(char c) {
     if (length_ + 1 < size_) {
         out_[length_++] = c;
         out_[length_] = 0;
+    } else {
+        whole_ = false;
     }
     return *this;
 }
 
 ShortText& ShortText::add(const char* text) {
     while (*text != 0) add(*text++);
+    return *this;
+}
+
+ShortText& ShortText::add(const char* text, size_t length) {
+    for (size_t k = 0; k < length; ++k) add(text[k]);
+    return *this;
+}
+
+ShortText& ShortText::addHex(uint32_t value, size_t digits) {
+    size_t count = 1;
+    while (count < 8 && (value >> (4 * count)) != 0) ++count;
+    if (digits > 8) digits = 8;
+    if (count < digits) count = digits;
+    while (count > 0) add("0123456789abcdef"[(value >> (4 * --count)) & 15]);
     return *this;
 }
 

@@ -13,15 +13,20 @@ public:
     ShortText(char* out, size_t size) : out_(out), size_(size) { out_[0] = 0; }
 
     ShortText& add(const char* text);
+    ShortText& add(const char* text, size_t length);
     ShortText& add(char c);
     ShortText& addNumber(uint32_t value);
+    ShortText& addHex(uint32_t value, size_t digits);  // lower case, at least digits of them
 
     size_t length() const { return length_; }
+    // False once anything was cut short.
+    bool whole() const { return whole_; }
 
 private:
     char* out_;
     size_t size_;
     size_t length_ = 0;
+    bool whole_ = true;
 };
 
 }  // namespace selfdoc

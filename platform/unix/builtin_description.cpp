@@ -2,9 +2,9 @@
 // that follow xterm share.
 #include "platform/unix/builtin_description.h"
 
-#include <cstdio>
 
 #include "platform/unix/terminfo_writer.h"
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -97,8 +97,17 @@ size_t writeBuiltInDescription(unsigned char* out, size_t room) {
         for (int modifier = firstModifier; modifier <= lastModifier; ++modifier) {
             char* name = modifiedNames[key][modifier - firstModifier];
             char* value = modifiedValues[key][modifier - firstModifier];
-            std::snprintf(name, sizeof modifiedNames[0][0], "%s%d", modifiedKeys[key].name, modifier);
-            std::snprintf(value, sizeof modifiedValues[0][0], modifiedKeys[key].form, modifier);
+            ShortText(name, sizeof modifiedNames[0][0]).add(modifiedKeys[key].name).addNumber(uint32_t(modifier));
+            // The form's one "%d" becomes the modifier.
+            ShortText text(value, sizeof modifiedValues[0][0]);
+            for (const char* at = modifiedKeys[key].form; *at != '\0'; ++at) {
+                if (at[0] == '%' && at[1] == 'd') {
+                    text.addNumber(uint32_t(modifier));
+                    ++at;
+                } else {
+                    text.add(*at);
+                }
+            }
             writer.string(name, value);
         }
     return writer.write(out, room);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/unix/write_all.h"
+
 namespace selfdoc {
 
 namespace {
@@ -36,34 +38,42 @@ CommandLine readCommandLine(int argc, char** argv) {
     return line;
 }
 
-void printHelp(std::FILE* out, const char* program) {
-    std::fprintf(out,
-                 "Usage: %s [--raw]\n"
-                 "Shows the document this program carries on an 80 x 25 terminal screen.\n"
-                 "When standard output is not a terminal, writes the text as it reads on the\n"
-                 "screen (colour codes and markers left out, lines ended by LF).\n"
-                 "\n"
-                 "Keys:\n"
-                 "  Up Down PgUp PgDn   move through the text\n"
-                 "  Home End            the first and the last page\n"
-                 "  Left Right          sideways, 20 columns at a time\n"
-                 "  N                   go to a line\n"
-                 "  F  C                find a text (any letter case), find it again\n"
-                 "  F1-F10              jump to the next bookmark of that key\n"
-                 "  T                   write the text to a file, or print it (LPT1, LPT2)\n"
-                 "  Esc                 quit, leaving the text on the screen\n"
-                 "\n"
-                 "Options:\n"
-                 "  --raw       write the text exactly as carried, markup and CR LF included\n"
-                 "  -h, --help  show this help\n"
-                 "  --version   show the version\n",
-                 program);
+namespace {
+
+bool say(int fd, const char* text) { return writeAll(fd, text, std::strlen(text)); }
+
+}  // namespace
+
+void printHelp(int fd, const char* program) {
+    say(fd, "Usage: ");
+    say(fd, program);
+    say(fd,
+        " [--raw]\n"
+        "Shows the document this program carries on an 80 x 25 terminal screen.\n"
+        "When standard output is not a terminal, writes the text as it reads on the\n"
+        "screen (colour codes and markers left out, lines ended by LF).\n"
+        "\n"
+        "Keys:\n"
+        "  Up Down PgUp PgDn   move through the text\n"
+        "  Home End            the first and the last page\n"
+        "  Left Right          sideways, 20 columns at a time\n"
+        "  N                   go to a line\n"
+        "  F  C                find a text (any letter case), find it again\n"
+        "  F1-F10              jump to the next bookmark of that key\n"
+        "  T                   write the text to a file, or print it (LPT1, LPT2)\n"
+        "  Esc                 quit, leaving the text on the screen\n"
+        "\n"
+        "Options:\n"
+        "  --raw       write the text exactly as carried, markup and CR LF included\n"
+        "  -h, --help  show this help\n"
+        "  --version   show the version\n");
 }
 
-void printUsageError(std::FILE* out, const CommandLine& line) {
+void printUsageError(int fd, const CommandLine& line) {
     const bool option = line.wrong[0] == '-' && line.wrong[1] != '\0';
-    std::fprintf(out, "%s: %s '%s' (try '%s --help')\n", line.program, option ? "unknown option" : "takes no file:",
-                 line.wrong, line.program);
+    const char* parts[] = {line.program, ": ", option ? "unknown option" : "takes no file:", " '", line.wrong,
+                           "' (try '", line.program, " --help')\n"};
+    for (const char* part : parts) say(fd, part);
 }
 
 }  // namespace selfdoc

@@ -1,8 +1,6 @@
 // What the viewer is asked to do on its command line: it takes options only, no file.
 #pragma once
 
-#include <cstdio>
-
 namespace selfdoc {
 
 struct CommandLine {
@@ -15,8 +13,8 @@ struct CommandLine {
 CommandLine readCommandLine(int argc, char** argv);
 
 // The keys and options, for --help.
-void printHelp(std::FILE* out, const char* program);
+void printHelp(int fd, const char* program);
 // One line naming the wrong argument and where help is.
-void printUsageError(std::FILE* out, const CommandLine& line);
+void printUsageError(int fd, const CommandLine& line);
 
 }  // namespace selfdoc

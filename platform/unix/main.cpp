@@ -1,8 +1,9 @@
 // The Unix viewer's entry: checks the image, then shows it on the terminal.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #include "platform/unix/builtin_description.h"
 #include "platform/unix/command_line.h"
@@ -27,13 +28,18 @@ int writeRawText(const selfdoc::DocumentImage& image) {
     return selfdoc::writeAll(STDOUT_FILENO, image.text(), image.textLength()) ? 0 : 1;
 }
 
+// A message on standard error, in parts.
+void complain(std::initializer_list<const char*> parts) {
+    for (const char* part : parts) selfdoc::writeAll(STDERR_FILENO, part, std::strlen(part));
+}
+
 // Said once the screen is given back, so that it stays in sight.
 void noteBuiltInDescription(const char* term) {
-    std::fprintf(stderr,
-                 "selfdoc: no terminal description for \"%s\" was found, so a built-in %s one was assumed; "
-                 "install the right one (Debian: apt install ncurses-term; or from a machine that has it: "
-                 "infocmp -x %s | ssh HOST tic -x -)\n",
-                 term, selfdoc::builtInDescriptionName, term);
+    complain({"selfdoc: no terminal description for \"", term, "\" was found, so a built-in ",
+              selfdoc::builtInDescriptionName,
+              " one was assumed; install the right one (Debian: apt install ncurses-term; or from a machine that "
+              "has it: infocmp -x ",
+              term, " | ssh HOST tic -x -)\n"});
 }
 
 }  // namespace
@@ -43,13 +49,13 @@ int main(int argc, char** argv) {
     const CommandLine line = readCommandLine(argc, argv);
     switch (line.action) {
     case CommandLine::Action::help:
-        printHelp(stdout, line.program);
+        printHelp(STDOUT_FILENO, line.program);
         return 0;
     case CommandLine::Action::version:
-        std::printf("selfdoc %s\n", SELFDOC_VERSION);
+        writeAll(STDOUT_FILENO, "selfdoc " SELFDOC_VERSION "\n", std::strlen("selfdoc " SELFDOC_VERSION "\n"));
         return 0;
     case CommandLine::Action::usageError:
-        printUsageError(stderr, line);
+        printUsageError(STDERR_FILENO, line);
         return 2;
     case CommandLine::Action::show:
     case CommandLine::Action::showRaw:
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
     copyDataSpace(space);
     const DocumentImage image(space);
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
-        std::fprintf(stderr, "selfdoc: %s\n", describeImageProblem(problem));
+        complain({"selfdoc: ", describeImageProblem(problem), "\n"});
         return 1;
     }
     if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
 
     TerminalScreen screen(line.program);
     if (const char* problem = screen.open(); problem != nullptr) {
-        std::fprintf(stderr, "selfdoc: %s\n", problem);
+        complain({"selfdoc: ", problem, "\n"});
         return 1;
     }
     VideoBuffer video;

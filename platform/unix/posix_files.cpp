@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,11 +36,99 @@ bool copyText(char* into, size_t size, const char* text) {
     return true;
 }
 
+// The working directory into out; the C library's getcwd is passed by where the system call is
+// at hand, as it brings malloc into a static viewer.
+bool workingDirectory(char* out, size_t size) {
+#ifdef SYS_getcwd
+    return syscall(SYS_getcwd, out, size) > 0 && out[0] == '/';
+#else
+    return getcwd(out, size) != nullptr;
+#endif
+}
+
+// The name resolved as realpath does it (absolute, without ".", ".." or links to follow), for
+// the same reason; false when a part of it is missing or the result does not fit.
+bool resolvePath(const char* name, char (&out)[PATH_MAX]) {
+    if (*name == '\0') {
+        errno = ENOENT;
+        return false;
+    }
+    // What is left to resolve, with the ends of links read on the way put in front of it.
+    char pending[PATH_MAX];
+    if (!copyText(pending, sizeof pending, name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    size_t length = 0;  // of out, which holds no trailing slash: empty is the root
+    if (pending[0] != '/') {
+        if (!workingDirectory(out, sizeof out)) return false;
+        length = std::strlen(out);
+        if (length == 1) length = 0;
+    }
+    int links = 0;
+    const char* at = pending;
+    for (;;) {
+        while (*at == '/') ++at;
+        if (*at == '\0') break;
+        const char* end = std::strchr(at, '/');
+        if (end == nullptr) end = at + std::strlen(at);
+        const size_t part = size_t(end - at);
+        if (part == 1 && at[0] == '.') {
+            at = end;
+            continue;
+        }
+        if (part == 2 && at[0] == '.' && at[1] == '.') {
+            while (length > 0 && out[length - 1] != '/') --length;
+            if (length > 0) --length;
+            at = end;
+            continue;
+        }
+        if (length + 1 + part >= sizeof out) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const size_t before = length;
+        out[length++] = '/';
+        std::memcpy(out + length, at, part);
+        length += part;
+        out[length] = '\0';
+        struct stat found;
+        if (lstat(out, &found) != 0) return false;
+        if (S_ISLNK(found.st_mode)) {
+            if (++links > 40) {
+                errno = ELOOP;
+                return false;
+            }
+            char link[PATH_MAX];
+            const ssize_t read = readlink(out, link, sizeof link);
+            if (read < 0) return false;
+            const size_t rest = std::strlen(end);
+            if (read == 0 || size_t(read) + rest >= sizeof pending) {
+                errno = read == 0 ? ENOENT : ENAMETOOLONG;
+                return false;
+            }
+            std::memmove(pending + read, end, rest + 1);
+            std::memcpy(pending, link, size_t(read));
+            at = pending;
+            length = link[0] == '/' ? 0 : before;
+            continue;
+        }
+        if (*end == '/' && !S_ISDIR(found.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
+        at = end;
+    }
+    if (length == 0) out[length++] = '/';
+    out[length] = '\0';
+    return true;
+}
+
 // A temporary in the directory of the file name leads to, with that file's owner and mode;
 // -1 when none can be made or it cannot keep them. target gets the file's full name.
 int temporaryBeside(const char* name, const struct stat& file, char (&target)[PATH_MAX],
                     char (&temporary)[PATH_MAX + 16]) {
-    if (realpath(name, target) == nullptr) return -1;
+    if (!resolvePath(name, target)) return -1;
     const char* slash = std::strrchr(target, '/');
     const size_t directory = slash == nullptr ? 0 : size_t(slash - target) + 1;
     const size_t length = std::strlen(target);

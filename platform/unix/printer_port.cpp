@@ -4,19 +4,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
 
-extern char** environ;
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -59,45 +57,77 @@ bool jobPipe(int& readEnd, int& writeEnd) {
     return false;
 }
 
-// lp's standard input is the job's pipe and its standard error the messages' pipe; what it
-// prints on standard output goes nowhere, as it would land on the screen.
-pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, messagesEnd, STDERR_FILENO);
-    // The viewer ignores SIGPIPE; lp gets the usual signal dispositions and an empty mask.
-    sigset_t none, pipeSignal;
-    sigemptyset(&none);
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-#ifdef POSIX_SPAWN_SETSID
+// In the child: lp's descriptors, signals and session; a failure's errno goes to report.
+[[noreturn]] void execLp(int readEnd, int messagesEnd, char* const* arguments, int report) {
+    int failure = 0;
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (dup2(readEnd, STDIN_FILENO) < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0 ||
+        dup2(messagesEnd, STDERR_FILENO) < 0)
+        failure = errno;
     // No controlling terminal: a spooler asking for a password cannot make lp prompt on the screen.
-    flags |= POSIX_SPAWN_SETSID;
-#endif
-    posix_spawnattr_setflags(&attributes, flags);
+    if (failure == 0 && setsid() < 0) failure = errno;
+    if (failure == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvp("lp", arguments);
+        failure = errno;
+    }
+    while (write(report, &failure, sizeof failure) < 0 && errno == EINTR) {
+    }
+    _exit(127);
+}
 
+// lp's standard input is the job's pipe and its standard error the messages' pipe; what it
+// prints on standard output goes nowhere, as it would land on the screen. lp gets the usual
+// signal dispositions (the viewer ignores SIGPIPE) and an empty mask. Started by fork and exec,
+// as posix_spawn's file actions bring malloc into a static viewer.
+pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
     std::array<char*, 7> arguments{const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
                                    const_cast<char*>("raw"), nullptr, nullptr, nullptr};
     if (destination != nullptr) {
         arguments[4] = const_cast<char*>("-d");
         arguments[5] = const_cast<char*>(destination);
     }
-    pid_t pid = -1;
-    error = posix_spawnp(&pid, "lp", &actions, &attributes, arguments.data(), environ);
-    if (error != 0) pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    // The child tells why it could not run lp on a pipe that exec closes.
+    int report[2];
+    if (pipe(report) != 0) {
+        error = errno;
+        return -1;
+    }
+    if (!closeOnExec(report[0]) || !closeOnExec(report[1])) {
+        error = errno;
+        close(report[0]);
+        close(report[1]);
+        return -1;
+    }
+    // No handler of the viewer's runs in the child before exec.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        execLp(readEnd, messagesEnd, arguments.data(), report[1]);
+    }
+    error = pid < 0 ? errno : 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    close(report[1]);
+    if (pid > 0) {
+        int failure = 0;
+        ssize_t got;
+        while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+        }
+        if (got == ssize_t(sizeof failure)) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            error = failure;
+        }
+    }
+    close(report[0]);
+    return error != 0 ? -1 : pid;
 }
 
 int millisecondsLeft(Deadline deadline) {
@@ -122,8 +152,9 @@ bool reaped(pid_t pid, int options, int& status) {
     }
 }
 
-void say(SpoolerProblem& problem, const char* format, const char* detail) {
-    std::snprintf(problem.data(), problem.size(), format, detail);
+// "what (detail more)"
+void say(SpoolerProblem& problem, const char* what, const char* detail, const char* more = "") {
+    ShortText(problem.data(), problem.size()).add(what).add(" (").add(detail).add(more).add(')');
 }
 
 // The first line lp wrote to its standard error, or empty.
@@ -154,19 +185,19 @@ std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
     problem[0] = 0;
     const char* destination = destinationFor(port);
     if (destination == nullptr && port != 1) {
-        say(problem, "no printer (%s names none)", "SELFDOC_LPT2");
+        say(problem, "no printer", "SELFDOC_LPT2 names none");
         return std::nullopt;
     }
     // lp may end without reading its input; the viewer then sees EPIPE, never the signal.
     signal(SIGPIPE, SIG_IGN);
     int readEnd = -1, writeEnd = -1;
     if (!jobPipe(readEnd, writeEnd)) {
-        say(problem, "no printer (%s)", std::strerror(errno));
+        say(problem, "no printer", std::strerror(errno));
         return std::nullopt;
     }
     int messagesRead = -1, messagesWrite = -1;
     if (!jobPipe(messagesRead, messagesWrite)) {
-        say(problem, "no printer (%s)", std::strerror(errno));
+        say(problem, "no printer", std::strerror(errno));
         close(readEnd);
         close(writeEnd);
         return std::nullopt;
@@ -176,7 +207,7 @@ std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
     close(readEnd);
     close(messagesWrite);
     if (pid < 0) {
-        say(problem, "no printer (lp cannot be started: %s)", std::strerror(error));
+        say(problem, "no printer", "lp cannot be started: ", std::strerror(error));
         close(writeEnd);
         close(messagesRead);
         return std::nullopt;
@@ -229,19 +260,19 @@ bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& 
     firstMessageLine(job.messages, message, sizeof message);
     close(job.messages);
     if (!ended) {
-        say(problem, "the printer did not answer in time (%s)", "lp was stopped");
+        say(problem, "the printer did not answer in time", "lp was stopped");
         return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     if (message[0] != 0) {
-        say(problem, "no printer (%s)", message);
+        say(problem, "no printer", message);
     } else {
         char ending[48];
         if (WIFEXITED(status))
-            std::snprintf(ending, sizeof ending, "lp ended with status %d", WEXITSTATUS(status));
+            ShortText(ending, sizeof ending).add("lp ended with status ").addNumber(uint32_t(WEXITSTATUS(status)));
         else
-            std::snprintf(ending, sizeof ending, "lp ended by signal %d", WTERMSIG(status));
-        say(problem, "the printer took nothing (%s)", ending);
+            ShortText(ending, sizeof ending).add("lp ended by signal ").addNumber(uint32_t(WTERMSIG(status)));
+        say(problem, "the printer took nothing", ending);
     }
     return false;
 }

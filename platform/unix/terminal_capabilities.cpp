@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "platform/unix/terminal_output.h"
 
@@ -57,8 +58,9 @@ void TerminalCapabilities::read(ColourMode mode) {
     cub1 = fixed("cub1");
     cud1 = fixed("cud1");
     colours = mode != ColourMode::none;
-    sgr0ResetsColours =
-        sgr0.length > 0 && (std::strstr(sgr0.bytes, "\x1B[m") != nullptr || std::strstr(sgr0.bytes, "\x1B[0m") != nullptr);
+    // string_view's find, not strstr: the static viewer has no other use for the C library's.
+    const std::string_view reset = sgr0.length > 0 ? sgr0.bytes : "";
+    sgr0ResetsColours = reset.find("\x1B[m") != reset.npos || reset.find("\x1B[0m") != reset.npos;
     if (colours) {
         const char* foreground = capability("setaf");
         const char* background = capability("setab");

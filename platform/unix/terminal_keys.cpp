@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "platform/unix/key_codes.h"
 #include "platform/unix/terminal_output.h"
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -50,12 +50,11 @@ void nameExtendedKeys() {
     size_t index = 0;
     for (const char* base : modifiedBases)
         for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
-            if (modifier == 0)
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s", base);
-            else
-                std::snprintf(extendedNames[index], sizeof extendedNames[index], "%s%zu", base, modifier + 1);
+            ShortText name(extendedNames[index], sizeof extendedNames[index]);
+            name.add(base);
+            if (modifier != 0) name.addNumber(uint32_t(modifier + 1));
         }
-    for (const char* keypad : keypadNames) std::snprintf(extendedNames[index++], sizeof extendedNames[0], "%s", keypad);
+    for (const char* keypad : keypadNames) ShortText(extendedNames[index++], sizeof extendedNames[0]).add(keypad);
 }
 
 }  // namespace
@@ -81,17 +80,24 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     for (const StandardKey& key : standardKeys) add(key.name, key.code);
     char name[8];
     for (int n = 0; n <= 63; ++n) {
-        std::snprintf(name, sizeof name, "kf%d", n);
+        ShortText(name, sizeof name).add("kf").addNumber(uint32_t(n));
         add(name, keyF(n));
     }
     nameExtendedKeys();
     for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
     // Sorted by their bytes, a string before those it begins; of equal strings the first added is kept.
-    std::sort(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
+    // An insertion sort: a few hundred strings once, in less code than std::sort's.
+    const auto before = [](const KeyString& a, const KeyString& b) {
         const int order = std::memcmp(a.text, b.text, std::min(a.length, b.length));
         if (order != 0) return order < 0;
         return a.length != b.length ? a.length < b.length : a.added < b.added;
-    });
+    };
+    for (size_t k = 1; k < keyCount_; ++k) {
+        const KeyString key = keys_[k];
+        size_t at = k;
+        for (; at > 0 && before(key, keys_[at - 1]); --at) keys_[at] = keys_[at - 1];
+        keys_[at] = key;
+    }
     keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
                            return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
                        }) - keys_);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +15,7 @@
 #include "platform/unix/key_codes.h"
 #include "platform/unix/terminal_description.h"
 #include "platform/unix/terminal_guard.h"
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -63,8 +63,10 @@ const char* TerminalScreen::open() {
     const char* term = std::getenv("TERM");
     builtIn_ = loadTerminalDescription(term) == DescriptionSource::builtIn;
     if (capability("cup") == nullptr) {
-        std::snprintf(problem_, sizeof problem_, "cannot show the document on a terminal of type \"%s\"",
-                      term ? term : "");
+        ShortText(problem_, sizeof problem_)
+            .add("cannot show the document on a terminal of type \"")
+            .add(term ? term : "")
+            .add('"');
         return problem_;
     }
     guardTerminal(fd_, original);

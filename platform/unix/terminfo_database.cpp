@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/unix/terminfo_entry.h"
+#include "platform/shared/short_text.h"
 
 namespace selfdoc {
 
@@ -46,12 +46,14 @@ size_t readWhole(const char* path, unsigned char* buffer, size_t room) {
 // dir/x/xterm, then dir/78/xterm as databases made on case-insensitive file systems have it.
 size_t readFromDirectory(std::string_view directory, std::string_view term, unsigned char* buffer, size_t room) {
     if (directory.empty()) directory = systemDirectory;
-    const char* forms[] = {"%.*s/%c/%.*s", "%.*s/%02x/%.*s"};
-    for (const char* form : forms) {
+    for (int form = 0; form < 2; ++form) {
         char path[1024];
-        const int length = std::snprintf(path, sizeof path, form, int(directory.size()), directory.data(),
-                                         (unsigned char)term[0], int(term.size()), term.data());
-        if (length <= 0 || size_t(length) >= sizeof path) continue;
+        ShortText text(path, sizeof path);
+        text.add(directory.data(), directory.size()).add('/');
+        if (form == 0) text.add(term[0]);
+        else text.addHex((unsigned char)term[0], 2);
+        text.add('/').add(term.data(), term.size());
+        if (!text.whole()) continue;
         const size_t size = readWhole(path, buffer, room);
         TerminfoEntry entry;
         if (size > 0 && entry.read(buffer, size)) return size;
@@ -71,8 +73,7 @@ size_t readTerminfoFile(std::string_view term, const TerminfoPlaces& places, uns
         if (const size_t size = readFromDirectory(places.terminfo, term, buffer, room); size > 0) return size;
     if (places.home != nullptr && places.home[0] != '\0') {
         char own[1024];
-        const int length = std::snprintf(own, sizeof own, "%s/.terminfo", places.home);
-        if (length > 0 && size_t(length) < sizeof own)
+        if (ShortText(own, sizeof own).add(places.home).add("/.terminfo").whole())
             if (const size_t size = readFromDirectory(own, term, buffer, room); size > 0) return size;
     }
     if (places.terminfoDirs != nullptr) {

@@ -1,8 +1,10 @@
 // terminfo's parameter language (%p1%d, %?...%t...%e...%;) and its padding marks ($<5>).
 #include "platform/unix/terminfo_parameters.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace selfdoc {
 
@@ -55,20 +57,32 @@ const char* Expansion::skipBranch(const char* at, bool toElse) {
     return at;
 }
 
-// %[[:]flags][width[.precision]][doxXs], at just past the %; returns where it ends.
+// %[[:]flags][width[.precision]][doxXs], at just past the %; returns where it ends. Written as
+// printf writes an int, of each number's first three digits.
 const char* Expansion::format(const char* at) {
-    char spec[24] = "%";
-    size_t length = 1;
+    bool left = false, alternate = false, space = false, zeros = false;
+    size_t width = 0;
+    int precision = -1;
     if (*at == ':') ++at;
-    while (std::strchr("-# ", *at) != nullptr && *at != '\0' && length < 8) spec[length++] = *at++;
+    for (size_t flags = 0; std::strchr("-# ", *at) != nullptr && *at != '\0' && flags < 7; ++flags, ++at) {
+        if (*at == '-') left = true;
+        else if (*at == '#') alternate = true;
+        else space = true;
+    }
     for (int part = 0; part < 2; ++part) {
         if (part == 1) {
             if (*at != '.') break;
-            spec[length++] = *at++;
+            ++at;
+            precision = 0;
         }
         size_t digits = 0;
         while (*at >= '0' && *at <= '9') {
-            if (digits++ < 3) spec[length++] = *at;
+            if (digits++ < 3) {
+                const size_t digit = size_t(*at - '0');
+                if (part == 1) precision = precision * 10 + int(digit);
+                else if (digit == 0 && width == 0) zeros = true;  // a leading 0 is the flag
+                else width = width * 10 + digit;
+            }
             ++at;
         }
     }
@@ -82,11 +96,37 @@ const char* Expansion::format(const char* at) {
         const char* next = operation(at);
         return next != nullptr ? next : at + 1;
     }
-    spec[length++] = *at;
-    spec[length] = '\0';
-    char text[1100];
-    const int written = std::snprintf(text, sizeof text, spec, pop());
-    for (int k = 0; k < written && size_t(k) < sizeof text - 1; ++k) put(text[k]);
+    const char conversion = *at;
+    const int value = pop();
+    const bool negative = conversion == 'd' && value < 0;
+    uint32_t magnitude = negative ? 0u - uint32_t(value) : uint32_t(value);
+    const uint32_t base = conversion == 'd' ? 10 : conversion == 'o' ? 8 : 16;
+    const char* digitSet = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    char digits[12];
+    size_t count = 0;
+    for (; magnitude != 0; magnitude /= base) digits[count++] = digitSet[magnitude % base];
+    const char* prefix = negative                                        ? "-"
+                         : conversion == 'd' && space                    ? " "
+                         : alternate && value != 0 && conversion == 'x' ? "0x"
+                         : alternate && value != 0 && conversion == 'X' ? "0X"
+                                                                         : "";
+    const size_t prefixLength = std::strlen(prefix);
+    if (precision >= 0) zeros = false;
+    if (alternate && conversion == 'o' && precision < int(count) + 1) precision = int(count) + 1;
+    // At least one digit, unless both the number and its precision are zero.
+    const size_t shown = value == 0 && precision == 0 ? 0 : std::max(size_t(precision < 0 ? 0 : precision),
+                                                                      count + (value == 0 ? 1 : 0));
+    const size_t filled = std::max(width, prefixLength + shown);
+    const size_t padding = filled - prefixLength - shown;
+    if (!left && !zeros)
+        for (size_t k = 0; k < padding; ++k) put(' ');
+    for (const char* p = prefix; *p != '\0'; ++p) put(*p);
+    if (!left && zeros)
+        for (size_t k = 0; k < padding; ++k) put('0');
+    for (size_t k = count; k < shown; ++k) put('0');
+    while (count > 0) put(digits[--count]);
+    if (left)
+        for (size_t k = 0; k < padding; ++k) put(' ');
     return at + 1;
 }
 
@@ -168,7 +208,7 @@ const char* Expansion::operation(const char* at) {
 
 size_t Expansion::run(const char* value) {
     // A string that names no parameter takes them from the stack, the first on top.
-    if (std::strstr(value, "%p") == nullptr)
+    if (std::string_view(value).find("%p") == std::string_view::npos)
         for (size_t k = terminfoParameterCount; k-- > 0;) push(parameters_[k]);
     for (const char* at = value; *at != '\0';) {
         if (*at != '%') {
