@@ -166,6 +166,40 @@ const faceChecks = [
       .map((b) => (b === 10 || b === 13 ? String.fromCharCode(b) : b === 0 ? " " : String.fromCodePoint(expected.glyphs[b]))).join("");
     if (printed.text !== wanted) throw new Error(`printed "${printed.text.slice(0, 60)}", wanted "${wanted.slice(0, 60)}"`);
   }],
+  ["cursor, editing and function keys with modifiers give their BIOS codes", async (page) => {
+    // Modifiers held, the key, and the BIOS key as scan and character in hex.
+    const presses = [
+      [["Control"], "ArrowDown", "9100"], [["Control"], "ArrowLeft", "7300"], [["Control"], "ArrowRight", "7400"],
+      [["Control"], "ArrowUp", "8d00"], [["Control"], "Home", "7700"], [["Control"], "End", "7500"],
+      [["Control"], "PageUp", "8400"], [["Control"], "PageDown", "7600"], [["Control"], "Insert", "9200"],
+      [["Control"], "Delete", "9300"], [["Alt"], "ArrowLeft", "9b00"], [["Alt"], "ArrowUp", "9800"],
+      [["Alt"], "End", "9f00"], [["Alt"], "Delete", "a300"], [["Control", "Alt"], "Home", "7700"],
+      [["Shift"], "Delete", "5300"], [["Shift"], "ArrowDown", "5000"], [[], "ArrowDown", "5000"],
+      [["Shift"], "F1", "5400"], [["Control"], "F1", "5e00"], [["Alt"], "F1", "6800"], [["Alt"], "F10", "7100"],
+      [["Shift"], "F12", "8800"], [["Control"], "F11", "8900"], [["Shift"], "Tab", "0f00"],
+    ];
+    const wrong = [];
+    for (const [modifiers, key, wanted] of presses) {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      const given = await page.evaluate(() => document.body.dataset.lastKey);
+      if (given !== wanted) wrong.push(`${[...modifiers, key].join("+")} gave ${given}, wanted ${wanted}`);
+    }
+    if (wrong.length) throw new Error(wrong.join("; "));
+  }],
+  ["Ctrl+Left leaves the view where it is, where Left moves it", async (page) => {
+    const withKey = async (modifiers, key, waits) => {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      await waitsOrEnd(page, waits);
+      return JSON.stringify(await shownScreen(page));
+    };
+    const right = await withKey([], "ArrowRight", 2);
+    if ((await withKey(["Control"], "ArrowLeft", 3)) !== right) throw new Error("Ctrl+Left changed the screen");
+    if ((await withKey([], "ArrowLeft", 4)) === right) throw new Error("Left did not move the view back");
+  }],
   ["keys the viewer needs are kept from the browser, its shortcuts are left to it", async (page) => {
     const kept = await page.evaluate(() => ["F1", "F5", "PageDown", "ArrowDown", "Home", " ", "/", { key: "t", ctrlKey: true }, { key: "F12" }].map((k) => {
       const event = new KeyboardEvent("keydown", { ...(typeof k === "string" ? { key: k } : k), cancelable: true, bubbles: true });
