@@ -1,15 +1,18 @@
-// Plays the shared scenarios on the browser viewer in headless Chromium with real key events,
-// comparing text, colours and cursor with the in-memory viewer's at every key wait and at the
-// end, the downloads byte for byte, and that the page asks for nothing from the network.
-//   node play_scenarios.mjs EXPECTATIONS-DIR
+// Plays the shared scenarios on the browser viewer in headless Chromium or Firefox with real key
+// events, comparing text, colours and cursor with the in-memory viewer's at every key wait and
+// at the end, the downloads byte for byte, and that the page asks for nothing from the network.
+//   node play_scenarios.mjs EXPECTATIONS-DIR [chromium | firefox]
 import { launch } from "puppeteer-core";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromiumPath, chromiumArguments } from "./chromium.mjs";
+import { firefoxPath, firefoxPreferences } from "./firefox.mjs";
 
 const folder = resolve(process.argv[2] ?? ".");
+const browserName = process.argv[3] ?? "chromium";
+if (browserName !== "chromium" && browserName !== "firefox") throw new Error(`no browser "${browserName}": chromium or firefox`);
 const expected = JSON.parse(readFileSync(join(folder, "scenarios.json"), "utf8"));
 const cp437Of = new Map(expected.glyphs.map((point, code) => [point, code]));
 cp437Of.set(0x20, 0x20);
@@ -84,16 +87,19 @@ async function waitsOrEnd(page, count) {
   return page.evaluate(() => ({ waits: Number(document.body.dataset.keyWaits ?? 0), ended: document.body.dataset.ended === "yes" }));
 }
 
+// A browser may name the file before it has written it all (Firefox writes NAME.part beside it):
+// the file is read once it is there and no part of it is still being written.
 async function downloaded(downloads, name, wantedHex) {
   const path = join(downloads, name);
-  for (let tries = 0; tries < 100 && !existsSync(path); ++tries) await new Promise((r) => setTimeout(r, 50));
+  const done = () => existsSync(path) && !existsSync(path + ".part") && readFileSync(path).toString("hex") === wantedHex;
+  for (let tries = 0; tries < 100 && !done(); ++tries) await new Promise((r) => setTimeout(r, 50));
   if (!existsSync(path)) return `${name} was not downloaded (the folder holds: ${readdirSync(downloads).join(", ") || "nothing"})`;
   const bytes = readFileSync(path).toString("hex");
   return bytes === wantedHex ? "" : `${name} differs from the text (${bytes.length / 2} bytes, wanted ${wantedHex.length / 2})`;
 }
 
 async function play(browser, scenario) {
-  const downloads = mkdtempSync(join(tmpdir(), "selfdoc-downloads-"));
+  const downloads = await browser.downloadsFor(scenario);
   const page = await browser.newPage();
   const url = pathToFileURL(join(folder, scenario.page)).href;
   const requests = [];
@@ -104,8 +110,7 @@ async function play(browser, scenario) {
     if (asked !== url && !asked.startsWith("blob:") && !asked.startsWith("data:")) requests.push(asked.slice(0, 100));
   });
   page.on("pageerror", (error) => problems.push("page error: " + error.message));
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await browser.saveDownloads(page, downloads);
   try {
     await page.goto(url);
     let waits = 0;
@@ -229,8 +234,34 @@ async function check(browser, [name, body]) {
   }
 }
 
-const profile = mkdtempSync(join(tmpdir(), "selfdoc-chromium-"));
-const browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(profile), headless: true });
+// Chromium saves each page's downloads where it is told; Firefox into the folder its profile
+// names, which is emptied for each scenario.
+async function launchBrowser() {
+  const work = mkdtempSync(join(tmpdir(), `selfdoc-${browserName}-`));
+  let browser;
+  if (browserName === "chromium") {
+    browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(join(work, "profile")), headless: true });
+    browser.downloadsFor = async () => mkdtempSync(join(work, "downloads-"));
+    browser.saveDownloads = async (page, downloads) => {
+      const session = await page.createCDPSession();
+      await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    };
+  } else {
+    const downloads = join(work, "downloads");
+    mkdirSync(downloads);
+    browser = await launch({ browser: "firefox", executablePath: firefoxPath(), headless: true, extraPrefsFirefox: firefoxPreferences(downloads) });
+    browser.downloadsFor = async () => {
+      rmSync(downloads, { recursive: true, force: true });
+      mkdirSync(downloads);
+      return downloads;
+    };
+    browser.saveDownloads = async () => {};
+  }
+  browser.work = work;
+  return browser;
+}
+
+const browser = await launchBrowser();
 let passed = 0, failed = 0;
 try {
   for (const scenario of expected.scenarios) {
@@ -253,7 +284,7 @@ try {
   }
 } finally {
   await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  rmSync(browser.work, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${browserName}: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 && passed > 0 ? 0 : 1);
