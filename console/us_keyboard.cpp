@@ -41,4 +41,45 @@ const std::array<Key, 128> usKeyboardKeys{{
     {0x7C, 0x2B}, {0x7D, 0x1B}, {0x7E, 0x29}, {0x08, 0x0E},  // 7Ch | } ~ DEL (Backspace)
 }};
 
+namespace {
+
+struct ModifiedScans {
+    uint8_t plain, withCtrl, withAlt;
+};
+
+// Up Down Left Right Home End PgUp PgDn Ins Del.
+constexpr std::array<ModifiedScans, 10> cursorKeys{{
+    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D}, {0x47, 0x77, 0x97},
+    {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1}, {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
+}};
+
+struct FunctionKeyRun {
+    uint8_t plain, count, withShift, withCtrl, withAlt;
+};
+
+constexpr std::array<FunctionKeyRun, 2> functionKeys{{
+    {0x3B, 10, 0x54, 0x5E, 0x68},  // F1-F10
+    {0x85, 2, 0x87, 0x89, 0x8B},   // F11 F12
+}};
+
+}  // namespace
+
+Key keyWithModifiers(uint8_t plainScan, uint8_t modifiers) {
+    for (const ModifiedScans& key : cursorKeys) {
+        if (key.plain != plainScan) continue;
+        if (modifiers & modifier::ctrl) return {0x00, key.withCtrl};
+        if (modifiers & modifier::alt) return {0x00, key.withAlt};
+        return {0x00, key.plain};
+    }
+    for (const FunctionKeyRun& run : functionKeys) {
+        if (plainScan < run.plain || plainScan >= run.plain + run.count) continue;
+        const uint8_t offset = uint8_t(plainScan - run.plain);
+        if (modifiers & modifier::ctrl) return {0x00, uint8_t(run.withCtrl + offset)};
+        if (modifiers & modifier::alt) return {0x00, uint8_t(run.withAlt + offset)};
+        if (modifiers & modifier::shift) return {0x00, uint8_t(run.withShift + offset)};
+        return {0x00, plainScan};
+    }
+    return {0x00, 0x00};
+}
+
 }  // namespace selfdoc

@@ -20,6 +20,7 @@ packages=(
   lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
   python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time
   chromium            # its test: headless Chromium, driven from node (npm ci installs the driver)
+  firefox-esr         # and headless Firefox, driven the same way
   g++-mingw-w64-x86-64-win32  # the Windows viewer
   wine wine64 tmux    # the Windows viewer's tests: wine in a tmux pane
 )

@@ -65,16 +65,14 @@ constexpr std::array<NamedKey, 12> namedKeypadKeys{{
 
 struct ModifiedKey {
     std::string_view name;
-    uint8_t plain, withCtrl, withAlt;
+    uint8_t plainScan;
 };
 
 // Cursor and editing keys with modifiers: the name, then the modifier digit 2-8 (1 plus
-// Shift 1, Alt 2, Ctrl 4); no digit is Shift. Ctrl and Alt have scan codes of their own.
+// Shift 1, Alt 2, Ctrl 4); no digit is Shift.
 constexpr std::array<ModifiedKey, 10> modifiedKeys{{
-    {"kUP", 0x48, 0x8D, 0x98},  {"kDN", 0x50, 0x91, 0xA0},  {"kLFT", 0x4B, 0x73, 0x9B},
-    {"kRIT", 0x4D, 0x74, 0x9D}, {"kHOM", 0x47, 0x77, 0x97}, {"kEND", 0x4F, 0x75, 0x9F},
-    {"kPRV", 0x49, 0x84, 0x99}, {"kNXT", 0x51, 0x76, 0xA1}, {"kIC", 0x52, 0x92, 0xA2},
-    {"kDC", 0x53, 0x93, 0xA3},
+    {"kUP", 0x48}, {"kDN", 0x50}, {"kLFT", 0x4B}, {"kRIT", 0x4D}, {"kHOM", 0x47},
+    {"kEND", 0x4F}, {"kPRV", 0x49}, {"kNXT", 0x51}, {"kIC", 0x52}, {"kDC", 0x53},
 }};
 
 struct FinalKey {
@@ -226,13 +224,9 @@ Key keyForKeyName(std::string_view name) {
         if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
         std::string_view modifier = name;
         modifier.remove_prefix(entry.name.size());
-        if (modifier.empty()) return {0x00, entry.plain};
+        if (modifier.empty()) return {0x00, entry.plainScan};
         if (modifier.size() != 1 || modifier[0] < '2' || modifier[0] > '8') continue;
-        const int bits = modifier[0] - '1';
-        constexpr int alt = 2, ctrl = 4;
-        if (bits & ctrl) return {0x00, entry.withCtrl};
-        if (bits & alt) return {0x00, entry.withAlt};
-        return {0x00, entry.plain};
+        return keyWithModifiers(entry.plainScan, uint8_t(modifier[0] - '1'));
     }
     return unknownKey;
 }

@@ -144,25 +144,34 @@
     resume();
   }
 
-  const namedKeys = {
-    Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f],
-    ArrowUp: [0, 0x48], ArrowDown: [0, 0x50], ArrowLeft: [0, 0x4b], ArrowRight: [0, 0x4d],
-    Home: [0, 0x47], End: [0, 0x4f], PageUp: [0, 0x49], PageDown: [0, 0x51], Insert: [0, 0x52], Delete: [0, 0x53],
+  const namedKeys = { Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f] };
+  // The cursor and editing keys and F1-F12 by the scan code alone; the viewer's keyboard table
+  // gives them with modifiers.
+  const modifiableScans = {
+    ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4b, ArrowRight: 0x4d, Home: 0x47, End: 0x4f,
+    PageUp: 0x49, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
+    F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
+    F11: 0x85, F12: 0x86,
   };
   const cp437Of = new Map();
 
-  function functionKey(n, event) {
-    if (n > 10) return [0, 0x85 + (n - 11) + (event.shiftKey ? 2 : event.ctrlKey ? 4 : event.altKey ? 6 : 0)];
-    const first = event.shiftKey ? 0x54 : event.ctrlKey ? 0x5e : event.altKey ? 0x68 : 0x3b;
-    return [0, first + n - 1];
+  function modifiersOf(event) {
+    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
   }
 
   // The BIOS key of a key press (character, scan), and whether the page keeps it from the browser.
   function biosKey(event) {
     if (event.metaKey) return null;
-    const fn = /^F([0-9]{1,2})$/.exec(event.key);
-    if (fn && +fn[1] >= 1 && +fn[1] <= 12) return { key: functionKey(+fn[1], event), take: +fn[1] <= 10 };
+    const plainScan = modifiableScans[event.key];
+    if (plainScan !== undefined) {
+      const key = wasm.modified_key(plainScan, modifiersOf(event));
+      // F11 and F12 stay the browser's (full screen, its tools); so do Ctrl and Alt with the
+      // cursor keys, which switch tabs and go back in its history.
+      const take = plainScan >= 0x85 ? false : plainScan >= 0x3b && plainScan <= 0x44 ? true : !event.ctrlKey && !event.altKey;
+      return { key: [key & 255, key >> 8], take };
+    }
     if (event.key === "Pause" || event.key === "Cancel") return event.ctrlKey ? { key: [0, 0], take: true } : null;
+    if (event.key === "Tab" && event.shiftKey) return { key: [0, 0x0f], take: true };
     if (namedKeys[event.key]) return { key: namedKeys[event.key], take: !event.ctrlKey && !event.altKey };
     if ([...event.key].length !== 1) return null;
     const code = event.key.codePointAt(0);
@@ -182,6 +191,8 @@
     const press = biosKey(event);
     if (!press) return;
     if (press.take) event.preventDefault();
+    // The last key given, for the tests to read.
+    document.body.dataset.lastKey = ((press.key[1] << 8) | press.key[0]).toString(16).padStart(4, "0");
     giveKey(press.key[0] | (press.key[1] << 8));
   }
 

@@ -67,5 +67,12 @@ SELFDOC_EXPORT(us_key) uint32_t usKey(uint32_t character) {
     return uint32_t(key.scan) << 8 | key.character;
 }
 
+// A cursor, editing or function key, by its scan code alone, with the modifiers' bits (Shift 1,
+// Alt 2, Ctrl 4): character | scan << 8, 0 for no such key.
+SELFDOC_EXPORT(modified_key) uint32_t modifiedKey(uint32_t plainScan, uint32_t modifiers) {
+    const Key key = keyWithModifiers(uint8_t(plainScan), uint8_t(modifiers));
+    return uint32_t(key.scan) << 8 | key.character;
+}
+
 SELFDOC_EXPORT(asyncify_stack) uint8_t* asyncifyStackStart() { return asyncifyStack; }
 SELFDOC_EXPORT(asyncify_stack_size) uint32_t asyncifyStackSize() { return sizeof asyncifyStack; }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/us_keyboard.h"
 
 namespace selfdoc::windows {
 
@@ -23,33 +24,26 @@ bool isModifierOnly(uint16_t virtualKey) {
     }
 }
 
-struct ModifiedScans {
-    uint8_t scan, withCtrl, withAlt;
-};
+uint8_t modifierBits(bool withShift, bool withCtrl, bool withAlt) {
+    namespace bits = selfdoc::modifier;
+    return uint8_t((withShift ? bits::shift : 0) | (withCtrl ? bits::ctrl : 0) | (withAlt ? bits::alt : 0));
+}
 
-// The cursor and editing keys, whose Ctrl and Alt forms have scan codes of their own.
-constexpr std::array<ModifiedScans, 10> cursorKeys{{
-    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D}, {0x47, 0x77, 0x97},
-    {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1}, {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
-}};
-
-// F1-F10 from 3Bh, with Shift from 54h, Ctrl 5Eh, Alt 68h; F11 F12 from 85h, 87h, 89h, 8Bh.
-std::optional<Key> functionKey(uint8_t scan, bool withShift, bool withCtrl, bool withAlt) {
-    const int step = withAlt ? 3 : withCtrl ? 2 : withShift ? 1 : 0;
-    if (scan >= f1Scan && scan <= f10Scan) return Key{0x00, uint8_t(scan + 10 * step + (step > 0 ? 15 : 0))};
-    if (scan == f11Scan || scan == f12Scan) return Key{0x00, uint8_t(0x85 + 2 * step + (scan - f11Scan))};
+// F1-F10, and F11 F12 (whose keys' scan codes are not the BIOS codes), with modifiers.
+std::optional<Key> functionKey(uint8_t scan, uint8_t modifiers) {
+    if (scan >= f1Scan && scan <= f10Scan) return keyWithModifiers(scan, modifiers);
+    if (scan == f11Scan || scan == f12Scan) return keyWithModifiers(uint8_t(0x85 + scan - f11Scan), modifiers);
     return std::nullopt;
 }
 
-std::optional<Key> cursorKey(uint8_t scan, char16_t character, bool withCtrl, bool withAlt) {
-    for (const ModifiedScans& key : cursorKeys) {
-        if (key.scan != scan) continue;
-        if (withAlt) return Key{0x00, key.withAlt};
-        if (withCtrl) return Key{0x00, key.withCtrl};
-        // The keypad with Num Lock gives its digit, which is kept; the cursor keys give none.
-        return Key{uint8_t(character < 0x80 ? character : 0), scan};
-    }
-    return std::nullopt;
+// The cursor and editing keys, whose Ctrl and Alt forms have scan codes of their own.
+std::optional<Key> cursorKey(uint8_t scan, char16_t character, uint8_t modifiers) {
+    if ((scan >= f1Scan && scan <= f10Scan) || scan >= 0x80) return std::nullopt;
+    const Key modified = keyWithModifiers(scan, modifiers);
+    if (modified.scan == 0) return std::nullopt;
+    if (modified.scan != scan) return modified;
+    // The keypad with Num Lock gives its digit, which is kept; the cursor keys give none.
+    return Key{uint8_t(character < 0x80 ? character : 0), scan};
 }
 
 // A character beyond ASCII as its code page 437 code, without a scan code, as on the Unix face.
@@ -75,8 +69,9 @@ std::optional<Key> biosKeyFor(const ConsoleKey& event) {
         return Key{uint8_t(event.character), 0x00};
     }
     const uint8_t scan = uint8_t(event.scan);
-    if (const std::optional<Key> key = functionKey(scan, withShift, withCtrl, withAlt)) return key;
-    if (const std::optional<Key> key = cursorKey(scan, event.character, withCtrl, withAlt)) return key;
+    const uint8_t modifiers = modifierBits(withShift, withCtrl, withAlt);
+    if (const std::optional<Key> key = functionKey(scan, modifiers)) return key;
+    if (const std::optional<Key> key = cursorKey(scan, event.character, modifiers)) return key;
     if (withAlt) {
         if (scan >= firstNumberRowScan && scan <= lastNumberRowScan)
             return Key{0x00, uint8_t(0x78 + scan - firstNumberRowScan)};

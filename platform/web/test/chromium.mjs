@@ -2,16 +2,23 @@
 import { accessSync, constants } from "node:fs";
 import { delimiter, join } from "node:path";
 
+// The first of the names that is an executable on PATH, or null.
+export function onPath(...names) {
+  for (const name of names)
+    for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+      const candidate = join(folder, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  return null;
+}
+
 export function chromiumPath() {
-  if (process.env.SELFDOC_CHROMIUM) return process.env.SELFDOC_CHROMIUM;
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    const candidate = join(folder, "chromium");
-    try {
-      accessSync(candidate, constants.X_OK);
-      return candidate;
-    } catch {}
-  }
-  throw new Error("chromium is missing: install Debian's chromium or set SELFDOC_CHROMIUM");
+  const found = process.env.SELFDOC_CHROMIUM || onPath("chromium");
+  if (!found) throw new Error("chromium is missing: install Debian's chromium or set SELFDOC_CHROMIUM");
+  return found;
 }
 
 // A fresh profile each run, nothing fetched in the background; no sandbox only as root.

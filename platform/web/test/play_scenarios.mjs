@@ -1,15 +1,18 @@
-// Plays the shared scenarios on the browser viewer in headless Chromium with real key events,
-// comparing text, colours and cursor with the in-memory viewer's at every key wait and at the
-// end, the downloads byte for byte, and that the page asks for nothing from the network.
-//   node play_scenarios.mjs EXPECTATIONS-DIR
+// Plays the shared scenarios on the browser viewer in headless Chromium or Firefox with real key
+// events, comparing text, colours and cursor with the in-memory viewer's at every key wait and
+// at the end, the downloads byte for byte, and that the page asks for nothing from the network.
+//   node play_scenarios.mjs EXPECTATIONS-DIR [chromium | firefox]
 import { launch } from "puppeteer-core";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromiumPath, chromiumArguments } from "./chromium.mjs";
+import { firefoxPath, firefoxPreferences } from "./firefox.mjs";
 
 const folder = resolve(process.argv[2] ?? ".");
+const browserName = process.argv[3] ?? "chromium";
+if (browserName !== "chromium" && browserName !== "firefox") throw new Error(`no browser "${browserName}": chromium or firefox`);
 const expected = JSON.parse(readFileSync(join(folder, "scenarios.json"), "utf8"));
 const cp437Of = new Map(expected.glyphs.map((point, code) => [point, code]));
 cp437Of.set(0x20, 0x20);
@@ -84,16 +87,19 @@ async function waitsOrEnd(page, count) {
   return page.evaluate(() => ({ waits: Number(document.body.dataset.keyWaits ?? 0), ended: document.body.dataset.ended === "yes" }));
 }
 
+// A browser may name the file before it has written it all (Firefox writes NAME.part beside it):
+// the file is read once it is there and no part of it is still being written.
 async function downloaded(downloads, name, wantedHex) {
   const path = join(downloads, name);
-  for (let tries = 0; tries < 100 && !existsSync(path); ++tries) await new Promise((r) => setTimeout(r, 50));
+  const done = () => existsSync(path) && !existsSync(path + ".part") && readFileSync(path).toString("hex") === wantedHex;
+  for (let tries = 0; tries < 100 && !done(); ++tries) await new Promise((r) => setTimeout(r, 50));
   if (!existsSync(path)) return `${name} was not downloaded (the folder holds: ${readdirSync(downloads).join(", ") || "nothing"})`;
   const bytes = readFileSync(path).toString("hex");
   return bytes === wantedHex ? "" : `${name} differs from the text (${bytes.length / 2} bytes, wanted ${wantedHex.length / 2})`;
 }
 
 async function play(browser, scenario) {
-  const downloads = mkdtempSync(join(tmpdir(), "selfdoc-downloads-"));
+  const downloads = await browser.downloadsFor(scenario);
   const page = await browser.newPage();
   const url = pathToFileURL(join(folder, scenario.page)).href;
   const requests = [];
@@ -104,8 +110,7 @@ async function play(browser, scenario) {
     if (asked !== url && !asked.startsWith("blob:") && !asked.startsWith("data:")) requests.push(asked.slice(0, 100));
   });
   page.on("pageerror", (error) => problems.push("page error: " + error.message));
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await browser.saveDownloads(page, downloads);
   try {
     await page.goto(url);
     let waits = 0;
@@ -166,6 +171,40 @@ const faceChecks = [
       .map((b) => (b === 10 || b === 13 ? String.fromCharCode(b) : b === 0 ? " " : String.fromCodePoint(expected.glyphs[b]))).join("");
     if (printed.text !== wanted) throw new Error(`printed "${printed.text.slice(0, 60)}", wanted "${wanted.slice(0, 60)}"`);
   }],
+  ["cursor, editing and function keys with modifiers give their BIOS codes", async (page) => {
+    // Modifiers held, the key, and the BIOS key as scan and character in hex.
+    const presses = [
+      [["Control"], "ArrowDown", "9100"], [["Control"], "ArrowLeft", "7300"], [["Control"], "ArrowRight", "7400"],
+      [["Control"], "ArrowUp", "8d00"], [["Control"], "Home", "7700"], [["Control"], "End", "7500"],
+      [["Control"], "PageUp", "8400"], [["Control"], "PageDown", "7600"], [["Control"], "Insert", "9200"],
+      [["Control"], "Delete", "9300"], [["Alt"], "ArrowLeft", "9b00"], [["Alt"], "ArrowUp", "9800"],
+      [["Alt"], "End", "9f00"], [["Alt"], "Delete", "a300"], [["Control", "Alt"], "Home", "7700"],
+      [["Shift"], "Delete", "5300"], [["Shift"], "ArrowDown", "5000"], [[], "ArrowDown", "5000"],
+      [["Shift"], "F1", "5400"], [["Control"], "F1", "5e00"], [["Alt"], "F1", "6800"], [["Alt"], "F10", "7100"],
+      [["Shift"], "F12", "8800"], [["Control"], "F11", "8900"], [["Shift"], "Tab", "0f00"],
+    ];
+    const wrong = [];
+    for (const [modifiers, key, wanted] of presses) {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      const given = await page.evaluate(() => document.body.dataset.lastKey);
+      if (given !== wanted) wrong.push(`${[...modifiers, key].join("+")} gave ${given}, wanted ${wanted}`);
+    }
+    if (wrong.length) throw new Error(wrong.join("; "));
+  }],
+  ["Ctrl+Left leaves the view where it is, where Left moves it", async (page) => {
+    const withKey = async (modifiers, key, waits) => {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      await waitsOrEnd(page, waits);
+      return JSON.stringify(await shownScreen(page));
+    };
+    const right = await withKey([], "ArrowRight", 2);
+    if ((await withKey(["Control"], "ArrowLeft", 3)) !== right) throw new Error("Ctrl+Left changed the screen");
+    if ((await withKey([], "ArrowLeft", 4)) === right) throw new Error("Left did not move the view back");
+  }],
   ["keys the viewer needs are kept from the browser, its shortcuts are left to it", async (page) => {
     const kept = await page.evaluate(() => ["F1", "F5", "PageDown", "ArrowDown", "Home", " ", "/", { key: "t", ctrlKey: true }, { key: "F12" }].map((k) => {
       const event = new KeyboardEvent("keydown", { ...(typeof k === "string" ? { key: k } : k), cancelable: true, bubbles: true });
@@ -195,8 +234,34 @@ async function check(browser, [name, body]) {
   }
 }
 
-const profile = mkdtempSync(join(tmpdir(), "selfdoc-chromium-"));
-const browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(profile), headless: true });
+// Chromium saves each page's downloads where it is told; Firefox into the folder its profile
+// names, which is emptied for each scenario.
+async function launchBrowser() {
+  const work = mkdtempSync(join(tmpdir(), `selfdoc-${browserName}-`));
+  let browser;
+  if (browserName === "chromium") {
+    browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(join(work, "profile")), headless: true });
+    browser.downloadsFor = async () => mkdtempSync(join(work, "downloads-"));
+    browser.saveDownloads = async (page, downloads) => {
+      const session = await page.createCDPSession();
+      await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    };
+  } else {
+    const downloads = join(work, "downloads");
+    mkdirSync(downloads);
+    browser = await launch({ browser: "firefox", executablePath: firefoxPath(), headless: true, extraPrefsFirefox: firefoxPreferences(downloads) });
+    browser.downloadsFor = async () => {
+      rmSync(downloads, { recursive: true, force: true });
+      mkdirSync(downloads);
+      return downloads;
+    };
+    browser.saveDownloads = async () => {};
+  }
+  browser.work = work;
+  return browser;
+}
+
+const browser = await launchBrowser();
 let passed = 0, failed = 0;
 try {
   for (const scenario of expected.scenarios) {
@@ -219,7 +284,7 @@ try {
   }
 } finally {
   await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  rmSync(browser.work, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${browserName}: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 && passed > 0 ? 0 : 1);

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # The browser test: writes the scenarios' pages and the in-memory viewer's screens, then plays
-# them in headless Chromium. Says what is missing when a tool is not installed.
-#   run-web-scenarios.sh EXPECTATIONS-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING
+# them in headless Chromium or Firefox. Says what is missing when a tool is not installed.
+#   run-web-scenarios.sh EXPECTATIONS-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING [chromium | firefox]
 set -euo pipefail
-tool=$1 stub=$2 scenarios=$3 source=$4 work=$5 missing=${6:-}
+tool=$1 stub=$2 scenarios=$3 source=$4 work=$5 missing=${6:-} browser=${7:-chromium}
 
 problems=()
 [ -n "$missing" ] && problems+=("the browser viewer was not built; missing: $missing")
 command -v node >/dev/null || problems+=("node (Debian package nodejs)")
-[ -n "${SELFDOC_CHROMIUM:-}" ] || command -v chromium >/dev/null || problems+=("chromium (Debian package chromium, or set SELFDOC_CHROMIUM)")
+case $browser in
+chromium)
+  [ -n "${SELFDOC_CHROMIUM:-}" ] || command -v chromium >/dev/null ||
+    problems+=("chromium (Debian package chromium, or set SELFDOC_CHROMIUM)") ;;
+firefox)
+  [ -n "${SELFDOC_FIREFOX:-}" ] || command -v firefox-esr >/dev/null || command -v firefox >/dev/null ||
+    problems+=("firefox (Debian package firefox-esr, or set SELFDOC_FIREFOX)") ;;
+*)
+  problems+=("a browser: $browser is neither chromium nor firefox") ;;
+esac
 [ -d "$source/node_modules/puppeteer-core" ] || problems+=("puppeteer-core (run npm ci in the repository)")
 if [ ${#problems[@]} -gt 0 ]; then
   echo "browser test cannot run:"
@@ -17,4 +26,4 @@ if [ ${#problems[@]} -gt 0 ]; then
 fi
 rm -rf "$work"
 "$tool" "$stub" "$scenarios" "$source" "$work"
-NODE_PATH="$source/node_modules" node "$source/platform/web/test/play_scenarios.mjs" "$work"
+NODE_PATH="$source/node_modules" node "$source/platform/web/test/play_scenarios.mjs" "$work" "$browser"
