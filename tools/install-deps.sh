@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing selfdoc need, where missing; with
-# --build, only what building the viewer and the pack tool needs.
+# --build, only what building the viewer and the pack tool needs (md4c and zlib for the pack tool).
 set -euo pipefail
-build_packages=(cmake ninja-build g++ pkg-config musl-dev)
+build_packages=(cmake ninja-build g++ pkg-config musl-dev libmd4c-dev zlib1g-dev)
 packages=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
   libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
