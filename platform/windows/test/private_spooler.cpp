@@ -32,7 +32,7 @@ std::string quoted(const std::string& text) {
 
 PrivateSpooler::PrivateSpooler() {
     // The spooler's socket path must stay under 108 bytes, so its folder is short.
-    std::string folder = "/tmp/selfdoc-spool-XXXXXX";
+    std::string folder = std::string(P_tmpdir) + "/selfdoc-spool-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make the spooler's folder");
     folder_ = folder;
 }
