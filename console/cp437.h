@@ -7,6 +7,7 @@
 namespace selfdoc {
 
 // The graphic mapping: control bytes 01h-1Fh and 7Fh are glyphs too; 00h is U+0000 (a blank).
-extern const std::array<char32_t, 256> cp437ToUnicode;
+// Every glyph lies in the Basic Multilingual Plane, so 16 bits hold it.
+extern const std::array<char16_t, 256> cp437ToUnicode;
 
 }  // namespace selfdoc

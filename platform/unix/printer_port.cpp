@@ -67,7 +67,14 @@ bool jobPipe(int& readEnd, int& writeEnd) {
     // No controlling terminal: a spooler asking for a password cannot make lp prompt on the screen.
     if (failure == 0 && setsid() < 0) failure = errno;
     if (failure == 0) {
-        signal(SIGPIPE, SIG_DFL);
+        // The viewer's handlers would run on its memory, which the child shares until exec.
+        for (int number = 1; number < NSIG; ++number) {
+            struct sigaction action {};
+            if (sigaction(number, nullptr, &action) != 0 || action.sa_handler == SIG_DFL) continue;
+            if (action.sa_handler == SIG_IGN && number != SIGPIPE) continue;
+            action.sa_handler = SIG_DFL;
+            sigaction(number, &action, nullptr);
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -81,8 +88,9 @@ bool jobPipe(int& readEnd, int& writeEnd) {
 
 // lp's standard input is the job's pipe and its standard error the messages' pipe; what it
 // prints on standard output goes nowhere, as it would land on the screen. lp gets the usual
-// signal dispositions (the viewer ignores SIGPIPE) and an empty mask. Started by fork and exec,
-// as posix_spawn's file actions bring malloc into a static viewer.
+// signal dispositions (the viewer ignores SIGPIPE) and an empty mask. Started by vfork and exec,
+// as posix_spawn's file actions bring malloc into a static viewer and fork the C library's
+// thread locks; the child only makes system calls until exec.
 pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error) {
     std::array<char*, 7> arguments{const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
                                    const_cast<char*>("raw"), nullptr, nullptr, nullptr};
@@ -106,7 +114,7 @@ pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error)
     sigset_t all, before;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &before);
-    const pid_t pid = fork();
+    const pid_t pid = vfork();
     if (pid == 0) {
         close(report[0]);
         execLp(readEnd, messagesEnd, arguments.data(), report[1]);

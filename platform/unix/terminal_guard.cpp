@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 namespace selfdoc {
@@ -43,7 +42,9 @@ void leaveOnSignal(int signal) {
     errno = savedErrno;
 }
 
-void restoreAtExit() { restoreTerminal(); }
+// Run by exit() from the program's own list of destructors: atexit() would bring the C
+// library's allocator into the static viewer.
+__attribute__((destructor)) void restoreAtExit() { restoreTerminal(); }
 
 void install(int signal, void (*handler)(int)) {
     struct sigaction action {};
@@ -85,11 +86,6 @@ void guardTerminal(int fd, const termios& original) {
     guard.fd = fd;
     guard.original = original;
     guard.armed = 1;
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(restoreAtExit);
-        registered = true;
-    }
     for (int signal : fatalSignals) {
         if (ignored(signal)) continue;
         sigaction(signal, nullptr, &previousActions[size_t(signal)]);

@@ -187,6 +187,9 @@ TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
                  "echo complaint >&2\n"
                  "printf '%s\\n' \"$@\" >\"$0.arguments\"\n"
                  "cut -d' ' -f6 /proc/$$/stat >\"$0.session\" 2>/dev/null\n"
+                 // Read by the shell itself: it blocks signals while it starts a program.
+                 "while read -r f v; do case $f in SigIgn:) echo $f $v;; esac; done "
+                 "</proc/$$/status >\"$0.signals\"\n"
                  "cat >\"$0.input\"\n"
                  "exit 1\n");
     fs::permissions(lp, fs::perms(0755));
@@ -218,6 +221,11 @@ TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
         EXPECT_EQ(fileContent(programs / "lp.input"), job);
 #ifdef __linux__
         EXPECT_NE(fileContent(programs / "lp.session"), std::to_string(getsid(0)) + "\n");
+        // SIGPIPE, which the viewer ignores, is back to its default.
+        const std::string signals = fileContent(programs / "lp.signals").value_or("");
+        const size_t ignored = signals.find("SigIgn: ");
+        ASSERT_NE(ignored, std::string::npos) << signals;
+        EXPECT_EQ(std::stoull(signals.substr(ignored + 8, 16), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << signals;
 #endif
     }
 }
