@@ -75,13 +75,11 @@ bool clipWindow(Position& topLeft, Position& bottomRight) {
 void VideoBuffer::moveRows(int to, int from, int count, uint8_t left, uint8_t right) {
     if (count <= 0) return;
     const size_t width = size_t(right - left + 1);
-    if (width == screenColumns) {  // the rows lie one after another: one move
-        __builtin_memmove(&cells_[to][0], &cells_[from][0], size_t(count) * sizeof cells_[0]);
-        return;
-    }
+    // Row by row, so that no move overlaps itself: a C library may move an overlapping block
+    // towards higher addresses a byte at a time.
     const int step = to < from ? 1 : -1;
     for (int k = step == 1 ? 0 : count - 1; k >= 0 && k < count; k += step)
-        __builtin_memcpy(&cells_[to + k][left], &cells_[from + k][left], width * sizeof(Cell));
+        __builtin_memmove(&cells_[to + k][left], &cells_[from + k][left], width * sizeof(Cell));
 }
 
 void VideoBuffer::scrollUp(uint8_t lines, uint8_t attribute, Position topLeft, Position bottomRight) {

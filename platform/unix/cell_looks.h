@@ -18,7 +18,7 @@ inline constexpr Look clearedLook = Look(U' ') << 12;  // a blank in the termina
 uint16_t styleKeyOf(const CellStyle& style);
 inline constexpr uint16_t reverseBit = 1 << 11;
 // A blank shows only its background.
-inline bool isBlank(Look look) { return look >> 12 == U' ' && (look & reverseBit) == 0; }
+inline bool isBlank(Look look) { return (look & (~Look(0) << 12 | reverseBit)) == Look(U' ') << 12; }
 int16_t backgroundOf(Look look);
 
 class CellLooks {

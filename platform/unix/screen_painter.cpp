@@ -66,7 +66,7 @@ void ScreenPainter::clearScreen(std::optional<uint8_t> attribute) {
     writer_.put(terminal_.clear);
     state.cursorRow = state.cursorColumn = 0;
     state.cursorKnown = true;
-    shown_.clear(attribute ? looks_.lookOf(Cell{' ', *attribute}) : clearedLook);
+    shown_->clear(attribute ? looks_.lookOf(Cell{' ', *attribute}) : clearedLook);
     clearNeeded_ = false;
 }
 
@@ -83,14 +83,14 @@ void ScreenPainter::scrollRows(const RowScroll& scroll) {
         writer_.setRegion(first, last + 1);
         writer_.moveCursor(last + 1, 0);
         writer_.put(terminal_.ind);
-        shown_.moveRows(first + 1, first, scroll.rows.count());
-        shown_.openRow(last + 1, unknownLook);
+        shown_->moveRows(first + 1, first, scroll.rows.count());
+        shown_->openRow(last + 1, unknownLook);
     } else {
         writer_.setRegion(first - 1, last);
         writer_.moveCursor(first - 1, 0);
         writer_.put(terminal_.ri);
-        shown_.moveRows(first - 1, first, scroll.rows.count());
-        shown_.openRow(first - 1, unknownLook);
+        shown_->moveRows(first - 1, first, scroll.rows.count());
+        shown_->openRow(first - 1, unknownLook);
     }
 }
 
@@ -140,21 +140,22 @@ void ScreenPainter::scrollPageIn(TerminalWriter& writer, ShownScreen& shown, con
 // The page scrolled in, or its rows changed in place: both ways are painted on trial, keeping
 // their bytes, and those of the one with fewer go out. The way in place stops once it has lost.
 void ScreenPainter::paintCheaperWay(const VideoBuffer& video, Rows page) {
-    scrolledScreen_ = shown_;
+    ShownScreen& scrolledScreen = shown_ == &screens_[0] ? screens_[1] : screens_[0];
+    scrolledScreen = *shown_;
     TerminalWriter scrolled = writer_.trial(scrolledBytes_);
-    scrollPageIn(scrolled, scrolledScreen_, video, page);
-    paintChangedRows(scrolled, scrolledScreen_, video, page);
+    scrollPageIn(scrolled, scrolledScreen, video, page);
+    paintChangedRows(scrolled, scrolledScreen, video, page);
     // A page that takes more bytes than a trial keeps scrolled in is painted in place, unweighed.
     if (scrolled.counted() > TrialBytes::room) {
-        paintChangedRows(writer_, shown_, video, Rows{});
+        paintChangedRows(writer_, *shown_, video, Rows{});
         return;
     }
-    inPlaceScreen_ = shown_;
+    // Tried on the shown screen itself: where this way loses, the scrolled screen takes over.
     TerminalWriter inPlace = writer_.trial(inPlaceBytes_);
-    paintChangedRows(inPlace, inPlaceScreen_, video, Rows{}, scrolled.counted());
+    paintChangedRows(inPlace, *shown_, video, Rows{}, scrolled.counted());
     const bool scrolledWins = scrolled.counted() < inPlace.counted();
     writer_.adopt(scrolledWins ? scrolled : inPlace);
-    shown_ = scrolledWins ? scrolledScreen_ : inPlaceScreen_;
+    if (scrolledWins) shown_ = &scrolledScreen;
 }
 
 void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
@@ -165,7 +166,7 @@ void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
         clearScreen(clearingAttribute(video));
         cleared = true;
     } else if (terminal_.canScroll) {
-        const RowScroll scroll = chooseRowScroll(shown_, video, writer_.state());
+        const RowScroll scroll = chooseRowScroll(*shown_, video, writer_.state());
         if (scroll.direction != 0) {
             scrollRows(scroll);
             inPlace = scroll.rows;
@@ -174,10 +175,10 @@ void ScreenPainter::paint(const VideoBuffer& video, bool placeCursor) {
     const TerminalState& state = writer_.state();
     const bool pageMayScrollIn = !cleared && terminal_.canScroll && inPlace.empty() && state.columns >= screenColumns &&
                                  state.rows >= screenRows;
-    const Rows page = pageMayScrollIn ? chooseNewPage(shown_, video, looks_) : Rows{};
+    const Rows page = pageMayScrollIn ? chooseNewPage(*shown_, video, looks_) : Rows{};
     // Weighing costs two trial paints: only a page that keeps rows of the old one in view is worth it.
-    if (page.empty() || linesToScrollIn(shown_, video, page) == page.count())
-        paintChangedRows(writer_, shown_, video, inPlace);
+    if (page.empty() || linesToScrollIn(*shown_, video, page) == page.count())
+        paintChangedRows(writer_, *shown_, video, inPlace);
     else
         paintCheaperWay(video, page);
     const Position cursor = video.cursor();
@@ -215,6 +216,24 @@ void ScreenPainter::finish() {
     }
     const Pen& pen = state.pen;
     if (!state.penKnown || pen.foreground >= 0 || pen.background >= 0 || pen.bold || pen.reverse) writer_.resetPen();
+}
+
+void ScreenPainter::leave(const VideoBuffer& video, int promptRow) {
+    // Without an erase, or on a screen still to be drawn, the prompt's row is painted as the others.
+    const bool erasable = terminal_.el.value != nullptr && !clearNeeded_ && !noticeShown_ && promptRow < screenRows;
+    if (erasable)
+        paintChangedRows(writer_, *shown_, video, Rows{promptRow, screenRows - 1});
+    else
+        paint(video, false);
+    finish();
+    writer_.moveCursor(promptRow, 0);
+    if (erasable) {
+        const Look* looks = shown_->looks(promptRow);
+        if (!std::all_of(looks, looks + screenColumns, [](Look look) { return look == clearedLook; }))
+            writer_.put(terminal_.el);
+        shown_->openRow(promptRow, clearedLook);
+    }
+    writer_.flush();
 }
 
 }  // namespace selfdoc

@@ -39,6 +39,9 @@ public:
     void moveCursor(int row, int column);
     // Normal video, the terminal's own colours and the whole screen as the scroll region.
     void finish();
+    // The last paint: the rows above promptRow as the buffer has them; then, finished, the
+    // cursor at the start of promptRow, erased in the terminal's own colours for the shell's prompt.
+    void leave(const VideoBuffer& video, int promptRow);
 
 private:
     std::optional<uint8_t> clearingAttribute(const VideoBuffer& video) const;
@@ -52,10 +55,11 @@ private:
 
     TerminalCapabilities terminal_;
     CellLooks looks_;
-    ShownScreen shown_;
+    // What the terminal shows: one of two screens, the other free for a trial.
+    ShownScreen screens_[2];
+    ShownScreen* shown_ = &screens_[0];
     TerminalWriter writer_;
     // The two ways of painting a new page, tried before one goes out.
-    ShownScreen scrolledScreen_, inPlaceScreen_;
     TrialBytes scrolledBytes_, inPlaceBytes_;
     bool clearNeeded_ = true;
     bool noticeShown_ = false;

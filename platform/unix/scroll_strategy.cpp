@@ -95,8 +95,8 @@ int linesToScrollIn(const ShownScreen& shown, const VideoBuffer& video, Rows pag
 }
 
 Shift chooseShift(const Look* shown, const Look* target) {
-    // A row just scrolled in holds nothing to shift.
-    if (shown[0] == unknownLook && shown[screenColumns - 1] == unknownLook) return {};
+    // A row of one look throughout (one just scrolled in, or blank) holds nothing to shift.
+    if (std::all_of(shown + 1, shown + screenColumns, [&](Look look) { return look == shown[0]; })) return {};
     int first = 0;
     while (first < screenColumns && shown[first] == target[first]) ++first;
     // Blanks match blanks anywhere: only text that moved along, and is not in place already, pays for a shift.

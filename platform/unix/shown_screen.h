@@ -8,6 +8,11 @@ namespace selfdoc {
 
 class ShownScreen {
 public:
+    ShownScreen() = default;
+    // Copied by the C library: where GCC copies inline for size, it goes a byte at a time.
+    ShownScreen(const ShownScreen& other) { *this = other; }
+    ShownScreen& operator=(const ShownScreen& other);
+
     // A cleared terminal: every cell the blank (by default in the terminal's own colours), no row drawn.
     void clear(Look blank = clearedLook);
 
