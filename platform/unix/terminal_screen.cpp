@@ -86,13 +86,8 @@ const char* TerminalScreen::open() {
     return nullptr;
 }
 
-// Raw keys, the keypad sending its own codes, the cursor shown.
-void TerminalScreen::enterRawMode() {
-    tcsetattr(fd_, TCSADRAIN, &raw);
-    out_.putCapability(capability("smkx"));
-    out_.putCapability(capability("cnorm"));
-    out_.flush();
-}
+// Raw keys. The keypad stays in its normal mode, whose codes the keys are read in on every terminal.
+void TerminalScreen::enterRawMode() { tcsetattr(fd_, TCSADRAIN, &raw); }
 
 void TerminalScreen::readSize() {
     winsize size{};
@@ -106,7 +101,7 @@ void TerminalScreen::readSize() {
 }
 
 // What a signal or exit sends before the modes go back: the whole screen as the scroll
-// region, colours off, the cursor shown, the keypad in normal mode, the cursor below the document.
+// region, colours off, the cursor shown and below the document.
 void TerminalScreen::setLeaveBytes() {
     char bytes[256];
     size_t length = 0;
@@ -117,7 +112,6 @@ void TerminalScreen::setLeaveBytes() {
     add(capability("sgr0"));
     add(capability("op"));
     add(capability("cnorm"));
-    add(capability("rmkx"));
     add(capability("cup"), std::min(shellPromptRow, rows_ - 1), 0);
     setLeaveSequence(std::string_view(bytes, length));
 }
@@ -183,13 +177,14 @@ void TerminalScreen::terminalGone() {
 }
 
 void TerminalScreen::close(const VideoBuffer& video) {
-    if (tooSmall())
+    const int promptRow = std::min(shellPromptRow, rows_ - 1);
+    if (tooSmall()) {
         showSizeNotice();
-    else
-        painter_.paint(video, false);
-    painter_.finish();
-    painter_.moveCursor(std::min(shellPromptRow, rows_ - 1), 0);
-    out_.putCapability(capability("rmkx"));
+        painter_.finish();
+        painter_.moveCursor(promptRow, 0);
+    } else {
+        painter_.leave(video, promptRow);
+    }
     out_.flush();
     setLeaveSequence({});
     restoreTerminal();

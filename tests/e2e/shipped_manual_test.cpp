@@ -148,6 +148,12 @@ TEST_F(ShippedViewer, EscLeavesTheDocumentOnTheScreenAndRestoresTheTerminal) {
 
     EXPECT_TRUE(rowsAbove(t) == document) << "before:\n" << before << "after:\n" << t.screenText();
     EXPECT_EQ(t.rowText(24), std::string(80, ' '));
+    // The shell's prompt comes next on that row: it is in the terminal's own colours.
+    for (int column = 0; column < 80; ++column) {
+        const Cell c = t.cell(24, column);
+        EXPECT_EQ(c.background.kind, Colour::Kind::terminalDefault) << "column " << column << " " << c.background.describe();
+        EXPECT_EQ(c.foreground.kind, Colour::Kind::terminalDefault) << "column " << column << " " << c.foreground.describe();
+    }
     EXPECT_EQ(t.cursor(), (Position{24, 0}));
     EXPECT_FALSE(t.everAlternateScreen());
     ASSERT_TRUE(t.modesAfter().has_value());
