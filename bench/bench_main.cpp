@@ -192,6 +192,8 @@ Sizes measureSizes(const Paths& paths, const Options& options) {
         progress("strip failed: " + strip.standardError);
     }
     sizes.shippedViewer = fileSize(paths.viewer);
+    sizes.staticX86Stub = fileSize(options.buildFolder + "/stubs/linux-x86_64/selfdoc-stub");
+    sizes.staticArmStub = fileSize(options.buildFolder + "/stubs/linux-aarch64/selfdoc-stub");
     sizes.manualText = fileSize(paths.manual);
     const e2e::RunResult where = e2e::runWithoutTerminal({"sh", "-c", "command -v less"});
     const std::string lessPath = where.standardOutput.substr(0, where.standardOutput.find('\n'));

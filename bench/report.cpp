@@ -17,6 +17,7 @@ namespace {
 constexpr double cellLimitFactor = 1.5;
 // The stripped viewer, its 64 KB data space included.
 constexpr uint64_t viewerSizeGoal = 160 * 1024;
+constexpr uint64_t staticViewerSizeGoal = 128 * 1024;
 
 const char* const movementGroups[] = {"Down", "Up", "PgDn", "PgUp", "End", "Home", "Right", "Left", searchGroup};
 
@@ -136,6 +137,9 @@ void figureTable(std::ostringstream& out, const BenchResult& result) {
                         startup(text.selfdoc), lessValue(startup), 2});
         rows.push_back({text.name + ": bytes written for the first screen", startBytes(text.selfdoc),
                         lessValue(startBytes)});
+        const auto glyphBytes = [](const ViewerResult& v) { return std::optional<double>(v.run.firstScreenGlyphBytes); };
+        rows.push_back({text.name + ": the first screen's glyphs alone, in UTF-8 (bytes)", glyphBytes(text.selfdoc),
+                        lessValue(glyphBytes)});
         rows.push_back({text.name + ": instructions to the first screen", firstScreen(text.selfdoc),
                         lessValue(firstScreen)});
         rows.push_back({text.name + ": instructions per key (script minus no-key run)", perKey(text.selfdoc),
@@ -145,11 +149,16 @@ void figureTable(std::ostringstream& out, const BenchResult& result) {
     const Sizes& s = result.sizes;
     std::optional<double> lessWithText;
     if (s.lessProgram && s.manualText) lessWithText = double(*s.lessProgram + *s.manualText);
-    rows.push_back({"program size (bytes): selfdoc-stub stripped / the installed less", asDouble(s.strippedStub),
+    rows.push_back({"program size (bytes): the build's dynamic selfdoc-stub stripped / the installed less", asDouble(s.strippedStub),
                     asDouble(s.lessProgram)});
     rows.push_back({"packed viewer, stripped, manual inside (bytes) / less + manual text", asDouble(s.packedStripped),
                     lessWithText});
-    rows.push_back({"build's selfdoc as built, not stripped (bytes)", asDouble(s.shippedViewer), std::nullopt});
+    rows.push_back({"the build's selfdoc as shipped, manual inside (bytes); on x86-64 the static viewer",
+                    asDouble(s.shippedViewer), lessWithText});
+    rows.push_back({"static linux-x86_64 stub, stripped, 64 KiB data space included (bytes)", asDouble(s.staticX86Stub),
+                    std::nullopt});
+    rows.push_back({"static linux-aarch64 stub, stripped, 64 KiB data space included (bytes)", asDouble(s.staticArmStub),
+                    std::nullopt});
 
     out << "| figure | selfdoc | less | selfdoc/less |\n|---|--:|--:|--:|\n";
     for (const Row& row : rows)
@@ -240,9 +249,14 @@ void goals(std::ostringstream& out, const BenchResult& result) {
     else
         out << "- instructions per key at most less's: not measured (" << result.instructionMethod << ")\n";
     line("start-up time at most less's", startup);
-    const std::optional<uint64_t> size = result.sizes.strippedStub;
-    out << "- stripped viewer at most 160 KiB with its 64 KiB data space: "
+    // The viewer users get: on x86-64 the static one, stripped, with the manual in its data space.
+    const std::optional<uint64_t> size = result.sizes.shippedViewer;
+    out << "- shipped viewer at most 160 KiB with its 64 KiB data space: "
         << (!size ? "not measured" : *size <= viewerSizeGoal ? "met" : "short") << " (" << (size ? grouped(*size) : "-")
+        << " bytes)\n";
+    const std::optional<uint64_t> x86 = result.sizes.staticX86Stub;
+    out << "- static linux-x86_64 viewer at most 128 KiB with its 64 KiB data space: "
+        << (!x86 ? "not built" : *x86 <= staticViewerSizeGoal ? "met" : "short") << " (" << (x86 ? grouped(*x86) : "-")
         << " bytes)\n";
 }
 
@@ -274,6 +288,7 @@ std::string viewerJson(const ViewerResult& v) {
     out << "{\"command\":[";
     for (size_t i = 0; i < v.program.command.size(); ++i) out << (i ? "," : "") << quoted(v.program.command[i]);
     out << "],\"problem\":" << quoted(v.run.problem) << ",\"start_bytes\":" << v.run.startBytes
+        << ",\"start_glyph_bytes\":" << v.run.firstScreenGlyphBytes
         << ",\"peak_rss_kib\":" << number(asDouble(v.run.peakResidentKib))
         << ",\"startup_ms_median\":" << number(startupMedian(v)) << ",\"startup_ms\":[";
     if (v.startup)
@@ -368,6 +383,8 @@ std::string jsonLine(const BenchResult& result) {
         << ",\"sizes\":{\"stripped_stub\":" << number(asDouble(s.strippedStub))
         << ",\"packed_stripped\":" << number(asDouble(s.packedStripped))
         << ",\"shipped_viewer\":" << number(asDouble(s.shippedViewer))
+        << ",\"static_x86_64_stub\":" << number(asDouble(s.staticX86Stub))
+        << ",\"static_aarch64_stub\":" << number(asDouble(s.staticArmStub))
         << ",\"less_program\":" << number(asDouble(s.lessProgram))
         << ",\"manual_text\":" << number(asDouble(s.manualText))
         << "}}";

@@ -37,6 +37,8 @@ struct Sizes {
     std::optional<uint64_t> strippedStub;
     std::optional<uint64_t> packedStripped;  // the manual packed into the stripped stub
     std::optional<uint64_t> shippedViewer;   // the build's selfdoc, as built
+    std::optional<uint64_t> staticX86Stub;   // the static stubs, as built (stripped)
+    std::optional<uint64_t> staticArmStub;
     std::optional<uint64_t> lessProgram;
     std::optional<uint64_t> manualText;
 };

@@ -2,6 +2,7 @@
 #include "bench/screen_snapshot.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace selfdoc::bench {
@@ -64,6 +65,23 @@ int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const Scree
         cells += fewest;
     }
     return cells;
+}
+
+int glyphBytesToDraw(const ScreenSnapshot& screen) {
+    std::map<uint32_t, int> blanks;  // by background
+    for (const ShownCell& cell : screen.cells)
+        if (cell.glyph == U' ') ++blanks[cell.background];
+    const auto commonest = std::max_element(blanks.begin(), blanks.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    int bytes = 0;
+    for (const ShownCell& cell : screen.cells) {
+        if (cell.glyph == U' ') {
+            bytes += commonest != blanks.end() && cell.background == commonest->first ? 0 : 1;
+            continue;
+        }
+        bytes += cell.glyph < 0x80 ? 1 : cell.glyph < 0x800 ? 2 : cell.glyph < 0x10000 ? 3 : 4;
+    }
+    return bytes;
 }
 
 }  // namespace selfdoc::bench

@@ -40,4 +40,9 @@ int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after);
 // that a scroll could bring there. Every cell of a coloured screen counts, blank or not.
 int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after);
 
+// The fewest bytes that draw the screen on a terminal cleared in the screen's commonest blank:
+// every other cell's glyph in UTF-8, a blank of another colour one byte. Moves and colours
+// come on top of it.
+int glyphBytesToDraw(const ScreenSnapshot& screen);
+
 }  // namespace selfdoc::bench

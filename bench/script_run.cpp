@@ -34,6 +34,7 @@ ScriptRun runScript(const Program& program, const std::vector<KeyAction>& script
     run.firstScreen = ScreenSnapshot::of(terminal);
     // The terminal starts cleared: every row comes in blank.
     run.firstScreenCellsWithoutBackColourErase = run.firstScreen.rows * run.firstScreen.columns;
+    run.firstScreenGlyphBytes = glyphBytesToDraw(run.firstScreen);
     run.endedBeforeKeys = terminal.exited();
 
     ScreenSnapshot before = run.firstScreen;

@@ -27,6 +27,7 @@ struct ScriptRun {
     std::string startOutput;
     ScreenSnapshot firstScreen;
     int firstScreenCellsWithoutBackColourErase = 0;
+    int firstScreenGlyphBytes = 0;
     std::vector<ActionRecord> actions;
     std::optional<long> peakResidentKib;
     std::optional<int> exitStatus;
