@@ -75,8 +75,13 @@ bool clipWindow(Position& topLeft, Position& bottomRight) {
 void VideoBuffer::moveRows(int to, int from, int count, uint8_t left, uint8_t right) {
     if (count <= 0) return;
     const size_t width = size_t(right - left + 1);
-    // Row by row, so that no move overlaps itself: a C library may move an overlapping block
-    // towards higher addresses a byte at a time.
+    // Whole rows up the screen lie one after another: one move. Otherwise row by row, none
+    // overlapping itself, as a C library may move an overlapping block towards higher
+    // addresses a byte at a time.
+    if (width == screenColumns && to < from) {
+        __builtin_memmove(&cells_[to][0], &cells_[from][0], size_t(count) * sizeof cells_[0]);
+        return;
+    }
     const int step = to < from ? 1 : -1;
     for (int k = step == 1 ? 0 : count - 1; k >= 0 && k < count; k += step)
         __builtin_memmove(&cells_[to + k][left], &cells_[from + k][left], width * sizeof(Cell));

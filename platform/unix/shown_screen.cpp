@@ -50,11 +50,16 @@ bool ShownScreen::rowsMatch(const VideoBuffer& video, int videoRow, int shownRow
     return sameRows(&video.at(uint8_t(videoRow), 0), cells_[shownRow], rowBytes * size_t(count));
 }
 
-// Row by row, so that no move overlaps itself: a C library may move an overlapping block
-// towards higher addresses a byte at a time.
+// Up the screen in one move; down it row by row from the last, as a C library may move an
+// overlapping block towards higher addresses a byte at a time.
 void ShownScreen::moveRows(int from, int to, int count) {
-    const int step = to < from ? 1 : -1;
-    for (int k = step == 1 ? 0 : count - 1; k >= 0 && k < count; k += step) {
+    if (to < from) {
+        std::memmove(looks_[to], looks_[from], sizeof looks_[0] * size_t(count));
+        std::memmove(cells_[to], cells_[from], sizeof cells_[0] * size_t(count));
+        std::memmove(&rowDrawn_[to], &rowDrawn_[from], sizeof rowDrawn_[0] * size_t(count));
+        return;
+    }
+    for (int k = count - 1; k >= 0; --k) {
         std::memmove(looks_[to + k], looks_[from + k], sizeof looks_[0]);
         std::memmove(cells_[to + k], cells_[from + k], sizeof cells_[0]);
         rowDrawn_[to + k] = rowDrawn_[from + k];
