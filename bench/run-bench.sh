@@ -27,7 +27,12 @@ build=${SELFDOC_BENCH_BUILD:-build-bench}
 if [ -z "${SELFDOC_BENCH_BUILD:-}" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON >/dev/null </dev/null
 fi
-ninja -C "$build" selfdoc_bench </dev/null >&2
+# The benchmark, the viewer it measures (the manual packed) and the static stubs whose sizes it gives.
+targets=(selfdoc_bench selfdoc-viewer)
+for stub in stub-linux-x86_64 stub-linux-aarch64; do
+  if ninja -C "$build" -t query "$stub" >/dev/null 2>&1; then targets+=("$stub"); fi
+done
+ninja -C "$build" "${targets[@]}" </dev/null >&2
 
 results="$build/bench-results"
 mkdir -p "$results"
