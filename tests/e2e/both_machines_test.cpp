@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/test/scenario_file.h"
+#include "tests/scenarios/scenario_file.h"
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/test_documents.h"
 #include "tests/support/terminal_harness.h"

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <tuple>
 
-#include "platform/dos/test/scenario_checks.h"
-#include "platform/dos/test/scenario_file.h"
+#include "tests/scenarios/scenario_checks.h"
+#include "tests/scenarios/scenario_file.h"
 #include "platform/dos/test/two_targets.h"
 #include "pack/document_source.h"
 #include "tests/support/scratch_directory.h"

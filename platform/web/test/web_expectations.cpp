@@ -9,7 +9,7 @@
 #include "console/cp437.h"
 #include "pack/document_source.h"
 #include "pack/html_target.h"
-#include "platform/dos/test/scenario_file.h"
+#include "tests/scenarios/scenario_file.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_rig.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "pack/document_source.h"
-#include "platform/dos/test/scenario_checks.h"
-#include "platform/dos/test/scenario_file.h"
+#include "tests/scenarios/scenario_checks.h"
+#include "tests/scenarios/scenario_file.h"
 #include "platform/windows/test/wine_run.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/scratch_directory.h"

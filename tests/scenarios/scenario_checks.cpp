@@ -1,5 +1,5 @@
 // What every face's run of the shared scenarios checks of the screen the keys leave.
-#include "platform/dos/test/scenario_checks.h"
+#include "tests/scenarios/scenario_checks.h"
 
 #include <cctype>
 

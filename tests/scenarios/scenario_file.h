@@ -1,4 +1,4 @@
-// The scenarios both viewers run: a document, keys, and the screen they leave, read from a file.
+// The scenarios every face plays: a document, keys, and the screen they leave, read from a file.
 #pragma once
 
 #include <cstdint>

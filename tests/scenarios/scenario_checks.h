@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/video_buffer.h"
-#include "platform/dos/test/scenario_file.h"
+#include "tests/scenarios/scenario_file.h"
 
 namespace selfdoc::test {
 

@@ -1,5 +1,5 @@
-// The scenarios both viewers run: a document, keys, and the screen they leave, read from a file.
-#include "platform/dos/test/scenario_file.h"
+// The scenarios every face plays: a document, keys, and the screen they leave, read from a file.
+#include "tests/scenarios/scenario_file.h"
 
 #include <fstream>
 #include <map>
