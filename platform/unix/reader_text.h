@@ -3,7 +3,7 @@
 
 #include "document/document_image.h"
 #include "platform/shared/text_output.h"
-#include "platform/unix/glyphs.h"
+#include "platform/unix/painter/glyphs.h"
 
 namespace selfdoc {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "console/console.h"
-#include "platform/unix/key_translation.h"
-#include "platform/unix/terminal_screen.h"
 #include "console/video_buffer.h"
+#include "platform/unix/keys/key_translation.h"
+#include "platform/unix/terminal_screen.h"
 
 namespace selfdoc {
 

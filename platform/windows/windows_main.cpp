@@ -12,7 +12,7 @@
 #include "platform/windows/handle_text.h"
 #include "platform/windows/windows_command_line.h"
 #include "platform/windows/windows_files.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/key_codes.h"
-#include "platform/unix/key_translation.h"
+#include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/key_translation.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

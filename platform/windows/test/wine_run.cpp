@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "console/cp437.h"
-#include "pack/targets.h"
+#include "pack/targets/targets.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/screen_text.h"
 

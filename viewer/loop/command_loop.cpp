@@ -1,0 +1,92 @@
+// The viewer's one loop: draw, wait for a command key, run its handler, re-enter.
+#include "viewer/loop/command_loop.h"
+
+#include <array>
+
+#include "document/markup.h"
+#include "viewer/commands/bookmarks.h"
+#include "viewer/commands/goto_line.h"
+#include "viewer/commands/movement.h"
+#include "viewer/commands/quit.h"
+#include "viewer/commands/text_search.h"
+#include "viewer/commands/write_document.h"
+#include "viewer/screen_frame.h"
+
+namespace selfdoc {
+
+namespace {
+
+// The keys with scan codes first ... last name the handler.
+struct Command {
+    uint8_t first;
+    uint8_t last;
+    Handler handler;
+};
+
+// Searched in this order; the first match names the handler.
+constexpr std::array<Command, 14> commandKeyTable{{
+    {0x4B, 0x4B, moveLeft},
+    {0x4D, 0x4D, moveRight},
+    {0x47, 0x47, moveHome},
+    {0x4F, 0x4F, moveEnd},
+    {0x01, 0x01, quit},
+    {0x49, 0x49, pageUp},
+    {0x51, 0x51, pageDown},
+    {0x50, 0x50, lineDown},
+    {0x48, 0x48, lineUp},
+    {0x14, 0x14, writeDocument},
+    {0x21, 0x21, find},
+    {0x2E, 0x2E, findAgain},
+    {0x31, 0x31, goToLine},
+    {0x3B, 0x44, jumpToBookmarkOfKey},  // F1-F10
+}};
+
+}  // namespace
+
+Handler handlerFor(uint8_t scan) {
+    for (const Command& command : commandKeyTable)
+        if (scan >= command.first && scan <= command.last) return command.handler;
+    return nullptr;
+}
+
+Handler readCommandKey(Viewer& viewer) {
+    for (;;) {
+        const uint8_t scan = viewer.keys.waitKey().scan;
+        if (const Handler handler = handlerFor(scan)) {
+            viewer.commandScan = scan;
+            return handler;
+        }
+    }
+}
+
+void applyStartingColour(Viewer& viewer) {
+    if (viewer.image.textLength() == 0) return;
+    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
+    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
+}
+
+void runCommandLoop(Viewer& viewer) {
+    viewer.state.topLine = 0;
+    ReEntry next = ReEntry::home;
+    for (;;) {
+        switch (next) {
+        case ReEntry::home:
+            applyStartingColour(viewer);
+            [[fallthrough]];
+        case ReEntry::redraw:
+            drawFrame(viewer);
+            drawPage(viewer);
+            [[fallthrough]];
+        case ReEntry::status:
+            drawStatus(viewer);
+            [[fallthrough]];
+        case ReEntry::key:
+            break;
+        case ReEntry::quit:
+            return;
+        }
+        next = readCommandKey(viewer)(viewer);
+    }
+}
+
+}  // namespace selfdoc
