@@ -23,6 +23,7 @@ packages=(
   firefox-esr         # and headless Firefox, driven the same way
   g++-mingw-w64-x86-64-win32  # the Windows viewer
   wine wine64 tmux    # the Windows viewer's tests: wine in a tmux pane
+  dash zsh busybox    # the shells a viewer for every machine (--target any) is tested under
 )
 [ "${1:-}" = --build ] && packages=("${build_packages[@]}")
 missing=()

@@ -13,6 +13,7 @@
 #include "pack/image/image_builder.h"
 #include "pack/reading/markup_scan.h"
 #include "pack/reading/utf8_transcoder.h"
+#include "pack/targets/any_target.h"
 #include "pack/targets/dos_target.h"
 #include "pack/targets/viewer_binary.h"
 
@@ -81,13 +82,17 @@ Status writeToStandardOutput(std::string_view bytes) {
 
 // The viewer to copy: the one named, else the target's stub in the build tree beside this
 // tool, else the installed one.
-std::string viewerPath(const Options& options, const std::string& toolFolder) {
-    if (!options.viewer.empty()) return options.viewer;
-    const std::string_view stub = options.target->stubName;
+std::string stubPath(const ViewerTarget& target, const std::string& toolFolder) {
+    const std::string_view stub = target.stubName;
     const std::string beside = toolFolder + std::string(stub);
     if (access(beside.c_str(), F_OK) == 0) return beside;
     const std::string_view file = stub.substr(stub.rfind('/') + 1);
-    return toolFolder + "../libexec/selfdoc/" + std::string(options.target->name) + "/" + std::string(file);
+    return toolFolder + "../libexec/selfdoc/" + std::string(target.name) + "/" + std::string(file);
+}
+
+std::string viewerPath(const Options& options, const std::string& toolFolder) {
+    if (!options.viewer.empty()) return options.viewer;
+    return stubPath(*options.target, toolFolder);
 }
 
 // A viewer that cannot be read when none was named gets a hint after its error.
@@ -107,6 +112,25 @@ Result<Bytes> viewerCarrying(const Bytes& viewer, const Bytes& image, const Opti
     return program;
 }
 
+// A target that joins the viewers of others, made from their stubs.
+Result<Bytes> joinedViewerCarrying(const Bytes& image, const Options& options, const std::string& toolFolder) {
+    if (!options.viewer.empty())
+        return usageError("--target " + std::string(options.target->name) +
+                          " is made from the stubs of the targets it joins; --viewer names one viewer");
+    std::vector<Bytes> viewers;
+    for (const std::string_view name : options.target->joins) {
+        const ViewerTarget& target = *findTarget(name);
+        const std::string path = stubPath(target, toolFolder);
+        Result<Bytes> viewer = viewerToCopy(options, path);
+        if (!viewer) return viewer.error();
+        if (const Status usable = target.usable(*viewer); !usable) return about(displayName(path), usable.error());
+        viewers.push_back(std::move(*viewer));
+    }
+    Result<Bytes> program = options.target->join(viewers, image);
+    if (!program) return about(displayName(options.input), program.error());
+    return program;
+}
+
 Result<Bytes> readCarriedImage(const std::string& path) {
     const Result<Bytes> viewer = readViewer(path);
     if (!viewer) return viewer.error();
@@ -115,6 +139,14 @@ Result<Bytes> readCarriedImage(const std::string& path) {
     Result<Bytes> space = (target != nullptr ? *target : defaultTarget()).carried(*viewer);
     if (!space) return about(displayName(path), space.error());
     return space;
+}
+
+Result<Bytes> programCarrying(const Bytes& image, const Options& options, const std::string& toolFolder) {
+    if (options.target->join != nullptr) return joinedViewerCarrying(image, options, toolFolder);
+    const std::string viewer = viewerPath(options, toolFolder);
+    const Result<Bytes> binary = viewerToCopy(options, viewer);
+    if (!binary) return binary.error();
+    return viewerCarrying(*binary, image, options, displayName(viewer));
 }
 
 // Code page 437 text with CR LF line ends as UTF-8 glyphs with LF line ends.
@@ -146,14 +178,13 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
     if (!image) return about(displayName(options.input), image.error());
 
-    const std::string viewer = viewerPath(options, toolFolder);
-    const Result<Bytes> binary = viewerToCopy(options, viewer);
-    if (!binary) return binary.error();
-    const Result<Bytes> program = viewerCarrying(*binary, *image, options, displayName(viewer));
+    const Result<Bytes> program = programCarrying(*image, options, toolFolder);
     if (!program) return program.error();
     if (const Status written = writeFile(options.output, asText(*program), options.target->fileMode); !written)
         return written;
-    if (isDosExe(*program))
+    if (options.target->join != nullptr)
+        std::printf("%s\n", anyNamingAdvice(displayName(options.output)).c_str());
+    else if (isDosExe(*program))
         std::printf("%s: written as an MZ program (.EXE): the document is more than a .COM program holds\n",
                     displayName(options.output).c_str());
     tellAuthor(displayName(options.input), decodeDocument(*input, decodeSettingsFor(options)));

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "pack/targets/any_target.h"
 #include "pack/targets/dos_target.h"
 #include "pack/targets/html_target.h"
 #include "pack/targets/pe_image.h"
@@ -88,13 +89,29 @@ bool isDosProgram(const Bytes& viewer) {
     return !isElf(viewer) && !isPe64(viewer) && !looksLikeHtmlViewer(viewer) && static_cast<bool>(findDosLayout(viewer));
 }
 
+Status isNoJoinedViewer(const Bytes&) {
+    return PackError{"a viewer for every machine is made from the stubs of the others, not from one viewer"};
+}
+
+Result<Bytes> carryNothing(const Bytes& viewer, const Bytes& image) {
+    (void)image;
+    return isNoJoinedViewer(viewer).error();
+}
+
+Result<Bytes> joinAny(const std::vector<Bytes>& viewers, const Bytes& image) {
+    return packAnyViewer({viewers[0], viewers[1], viewers[2], viewers[3]}, image);
+}
+
 // The Linux targets come first, so that a viewer is named by its machine; "unix" is the host's own.
-constexpr std::array<ViewerTarget, 6> targets{{
+constexpr std::array<ViewerTarget, 7> targets{{
     {"linux-x86_64", "stubs/linux-x86_64/selfdoc-stub", 0777, isViewerFor<x86_64>, carryInDataSpace, carriedImage,
      isElfFor<x86_64>},
     {"linux-aarch64", "stubs/linux-aarch64/selfdoc-stub", 0777, isViewerFor<aarch64>, carryInDataSpace, carriedImage,
      isElfFor<aarch64>},
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
+    // Before dos and windows-x86_64, which would take its file for theirs.
+    {"any", "", 0777, isNoJoinedViewer, carryNothing, anyCarriedSpace, looksLikeAnyViewer,
+     {"dos", "windows-x86_64", "linux-x86_64", "linux-aarch64"}, joinAny},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
     {"html", "selfdoc.html", 0666, isHtmlViewer, packHtmlViewer, htmlCarriedSpace, looksLikeHtmlViewer},
     {"windows-x86_64", "selfdoc.exe", 0777, isWindowsViewer, carryInWindowsProgram, carriedImage, isPe64},

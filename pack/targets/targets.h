@@ -2,6 +2,7 @@
 // into it, and how it comes out again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ struct ViewerTarget {
     Result<std::vector<uint8_t>> (*carried)(const std::vector<uint8_t>& viewer);
     // Whether the bytes are a viewer of this target, as far as a glance tells.
     bool (*recognises)(const std::vector<uint8_t>& viewer);
+    // A target whose file joins the viewers of others: their targets, in the order `join` takes
+    // their viewers, which it joins carrying image. None for the others.
+    std::array<std::string_view, 4> joins{};
+    Result<std::vector<uint8_t>> (*join)(const std::vector<std::vector<uint8_t>>& viewers,
+                                         const std::vector<uint8_t>& image) = nullptr;
 };
 
 // The target of this name, or nullptr.

@@ -1,0 +1,53 @@
+// The POSIX shell script in the header of a file for every machine: it rebuilds the static Linux
+// viewer of the machine it runs on from the file's parts and runs it.
+#include "pack/targets/any_script.h"
+
+#include "document/image_format.h"
+
+namespace selfdoc {
+
+namespace {
+
+// tail counts from 1.
+std::string partArguments(const ElfParts& parts) {
+    return std::to_string(parts.prefixAt + 1) + " " + std::to_string(parts.prefixLength) + " " +
+           std::to_string(parts.suffixAt + 1) + " " + std::to_string(parts.suffixLength);
+}
+
+}  // namespace
+
+// POSIX sh only, quoted for paths with spaces, and no word that zsh reads otherwise. The viewer
+// is written to a fresh file in the first folder that lets programs run; where /proc is there,
+// the file is removed before the viewer starts, which runs from the open descriptor.
+std::string anyScript(const ElfParts& x86_64, const ElfParts& aarch64, const SharedImage& image) {
+    const std::string imageArguments = std::to_string(image.at + 1) + " " + std::to_string(image.length);
+    const std::string zeros = std::to_string(dataSpaceSize - image.length);
+    return "f=$0 n=${0##*/} u=`uname -sm 2>/dev/null`\n"
+           "case $u in\n"
+           "'Linux x86_64') set -- " + partArguments(x86_64) + " \"$@\";;\n"
+           "'Linux aarch64'|'Linux arm64') set -- " + partArguments(aarch64) + " \"$@\";;\n"
+           "*) echo \"$n: this machine is ${u:-unknown}, and this file runs on DOS, Windows and Linux on x86-64 or "
+           "aarch64 only; the .html form of the same document opens in any browser\" >&2; exit 1;;\n"
+           "esac\n"
+           "[ -f \"$f\" ] && [ -r \"$f\" ] || { echo \"$n: cannot read its own file: run it as sh FILE, not through "
+           "a pipe\" >&2; exit 1; }\n"
+           "p() { tail -c \"+$1\" \"$f\" | head -c \"$2\"; }\n"
+           "t=\n"
+           "for d in \"${TMPDIR:-/tmp}\" /dev/shm \"${XDG_RUNTIME_DIR:-/nonexistent}\" \"${HOME:-/nonexistent}\"; do\n"
+           "t=`mktemp \"$d/selfdoc.XXXXXX\" 2>/dev/null` || { t=; continue; }\n"
+           "{ p $1 $2; p " + imageArguments + "; head -c " + zeros + " /dev/zero; p $3 $4; } >\"$t\" && "
+           "chmod 700 \"$t\" && [ -x \"$t\" ] && break\n"
+           "rm -f \"$t\"; t=\n"
+           "done\n"
+           "[ -n \"$t\" ] || { echo \"$n: found no folder where it may run its viewer (TMPDIR, /tmp, /dev/shm, "
+           "XDG_RUNTIME_DIR, HOME)\" >&2; exit 1; }\n"
+           "shift 4\n"
+           "" + std::string(shownNameVariable) + "=$f; export " + shownNameVariable + "\n"
+           "if exec 9<\"$t\" && [ -x /proc/self/fd/9 ]; then rm -f \"$t\"; exec /proc/self/fd/9 \"$@\"; fi\n"
+           "exec 9<&-\n"
+           "trap 'rm -f \"$t\"' 0; trap 'exit 129' 1; trap 'exit 143' 15\n"
+           "\"$t\" \"$@\"\n"
+           "exit\n";
+}
+
+}  // namespace selfdoc

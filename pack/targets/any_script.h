@@ -1,0 +1,26 @@
+// The POSIX shell script in the header of a file for every machine: it rebuilds the static Linux
+// viewer of the machine it runs on from the file's parts and runs it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace selfdoc {
+
+// Where a Linux viewer's bytes lie in the file: those before its data space, those after, and
+// the document image they share (its used part; zeros make up the rest of the space).
+struct ElfParts {
+    size_t prefixAt = 0, prefixLength = 0;
+    size_t suffixAt = 0, suffixLength = 0;
+};
+struct SharedImage {
+    size_t at = 0, length = 0;
+};
+
+// The script, from the line after the header's to its last, `exit`.
+std::string anyScript(const ElfParts& x86_64, const ElfParts& aarch64, const SharedImage& image);
+
+// The environment variable that tells the Linux viewer the name it was started by.
+inline constexpr const char* shownNameVariable = "SELFDOC_SHOWN_NAME";
+
+}  // namespace selfdoc
