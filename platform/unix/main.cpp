@@ -33,9 +33,21 @@ void complain(std::initializer_list<const char*> parts) {
     for (const char* part : parts) selfdoc::writeAll(STDERR_FILENO, part, std::strlen(part));
 }
 
+// The name a script that started the viewer gives it (a file for every machine runs the viewer
+// from a file of another name), kept and cleared, so that programs the viewer starts do not
+// inherit it; else nothing.
+const char* takeShownName() {
+    static char shown[256];
+    const char* given = std::getenv("SELFDOC_SHOWN_NAME");
+    if (given == nullptr || *given == '\0') return nullptr;
+    std::strncpy(shown, given, sizeof shown - 1);
+    unsetenv("SELFDOC_SHOWN_NAME");
+    return shown;
+}
+
 // Said once the screen is given back, so that it stays in sight.
-void noteBuiltInDescription(const char* term) {
-    complain({"selfdoc: no terminal description for \"", term, "\" was found, so a built-in ",
+void noteBuiltInDescription(const char* program, const char* term) {
+    complain({program, ": no terminal description for \"", term, "\" was found, so a built-in ",
               selfdoc::builtInDescriptionName,
               " one was assumed; install the right one (Debian: apt install ncurses-term; or from a machine that "
               "has it: infocmp -x ",
@@ -46,6 +58,7 @@ void noteBuiltInDescription(const char* term) {
 
 int main(int argc, char** argv) {
     using namespace selfdoc;
+    if (const char* shown = takeShownName(); shown != nullptr && argc > 0) argv[0] = const_cast<char*>(shown);
     const CommandLine line = readCommandLine(argc, argv);
     switch (line.action) {
     case CommandLine::Action::help:
@@ -64,7 +77,7 @@ int main(int argc, char** argv) {
     copyDataSpace(space);
     const DocumentImage image(space);
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
-        complain({"selfdoc: ", describeImageProblem(problem), "\n"});
+        complain({line.program, ": ", describeImageProblem(problem), "\n"});
         return 1;
     }
     if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
@@ -75,7 +88,7 @@ int main(int argc, char** argv) {
 
     TerminalScreen screen(line.program);
     if (const char* problem = screen.open(); problem != nullptr) {
-        complain({"selfdoc: ", problem, "\n"});
+        complain({line.program, ": ", problem, "\n"});
         return 1;
     }
     VideoBuffer video;
@@ -84,6 +97,6 @@ int main(int argc, char** argv) {
     Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     screen.close(video);
-    if (screen.assumedBuiltInDescription()) noteBuiltInDescription(std::getenv("TERM"));
+    if (screen.assumedBuiltInDescription()) noteBuiltInDescription(line.program, std::getenv("TERM"));
     return 0;
 }

@@ -43,7 +43,7 @@ TEST(DamagedViewer, IsRefusedWithAMessageAndStatusOne) {
         Terminal t(viewerTerminal(path));
         ASSERT_TRUE(t.started()) << t.startError();
         ASSERT_EQ(t.waitExit(), 1) << t.screenText() << t.standardError();
-        EXPECT_TRUE(t.standardError().starts_with("selfdoc: ")) << t.standardError();
+        EXPECT_TRUE(t.standardError().starts_with("damaged: ")) << "named by its file: " << t.standardError();
         EXPECT_EQ(t.totalBytes(), 0u) << "drawn:\n" << t.screenText();
         EXPECT_TRUE(sameModes(t.modesBefore(), t.modesAfter().value()));
     }
