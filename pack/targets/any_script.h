@@ -12,12 +12,16 @@ namespace selfdoc {
 struct ElfParts {
     size_t prefixAt = 0, prefixLength = 0;
     size_t suffixAt = 0, suffixLength = 0;
+    std::string key;  // the whole viewer's content hash, naming it in the cache
 };
 struct SharedImage {
     size_t at = 0, length = 0;
 };
 
-// The script, from the line after the header's to its last, `exit`.
+// The script, from the line after the header's to its last, `exit`. It keeps the viewer it
+// rebuilt in $XDG_CACHE_HOME/selfdoc/MACHINE/KEY, one for each machine, and starts that one
+// while it is there; where there is no cache to keep it in, it runs the viewer from a
+// temporary file that it removes.
 std::string anyScript(const ElfParts& x86_64, const ElfParts& aarch64, const SharedImage& image);
 
 // The environment variable that tells the Linux viewer the name it was started by.

@@ -1,9 +1,10 @@
 // Makes viewers for every machine in one file. From its start:
 //   0000h  the MZ header, to the shell the assignment of a quoted string (any_header.h)
-//   0042h  the shell script, ending in `exit` (any_script.h); the DOS relocation table; the
-//          Windows program's PE headers, pointed at from 003Ch, up to a multiple of 200h
+//   0042h  the shell script, ending in `exit` (any_script.h); the Windows program's PE headers,
+//          pointed at from 003Ch, up to a multiple of 200h
 //          the Linux viewers' bytes after their data spaces, as far as they fit below 1240h
-//   1240h  the DOS program as the MZ load module, the document in its own carried form
+//   1240h  the DOS program as the MZ load module, the document in its own carried form; the DOS
+//          relocation table (after the script instead, where this lies past 64 KB)
 //          the Windows program's sections, each at a multiple of 200h, but its data space's
 //          the document image, used part only: the raw data of the Windows data space's
 //          section, the rest of which the loader makes zeros; and the Linux viewers' data
@@ -31,6 +32,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t fileAlignment = 0x200, paragraph = 16;
+constexpr size_t relocationTableLength = size_t(anyRelocationCount) * 4;
 constexpr size_t dosExeHeaderLength = 2 * paragraph;
 // A DOS viewer's code runs at 0100h of the PSP's segment; its data segment begins at the paragraph
 // in which its carried form was loaded and takes 64 KB (pack/targets/dos_target.cpp).
@@ -92,9 +94,8 @@ Result<Bytes> dosProgram(const Bytes& dos, const Bytes& image) {
 
 // Memory DOS must give past the load module: the data segment's 64 KB from where the carried form
 // lies, less what the load module already covers.
-uint32_t dosExtraParagraphs(const Bytes& program, size_t loadModule) {
-    const Result<DosLayout> layout = findDosLayout(program);
-    const size_t dataParagraph = (programAddress + layout->spaceOffset) / paragraph;
+uint32_t dosExtraParagraphs(const DosLayout& layout, size_t loadModule) {
+    const size_t dataParagraph = (programAddress + layout.spaceOffset) / paragraph;
     const size_t needed = dataParagraph + segmentParagraphs - programAddress / paragraph;
     const size_t loaded = loadModule / paragraph;
     return uint32_t(needed > loaded ? needed - loaded : 0);
@@ -108,11 +109,25 @@ struct ElfSpace {
 // Where each part goes, for PE headers of `headersLength` bytes.
 struct AnyLayout {
     size_t headersLength = 0;
+    size_t relocationsAt = 0;
     std::vector<uint32_t> sectionAt;  // raw data pointers, in the section table's order; 0: none
     SharedImage image;
     size_t imageStored = 0;  // the used part with zeros up to the file alignment
     ElfParts x86_64, aarch64;
 };
+
+// FNV-1a, 64 bits, of the viewer as the script rebuilds it.
+std::string contentKey(const ElfSpace& elf, const Bytes& image, size_t used) {
+    uint64_t hash = 0xcbf29ce484222325;
+    const auto add = [&](uint8_t byte) { hash = (hash ^ byte) * 0x100000001b3; };
+    for (size_t k = 0; k < elf.space; ++k) add((*elf.elf)[k]);
+    for (size_t k = 0; k < dataSpaceSize; ++k) add(k < used ? image[k] : 0);
+    for (size_t k = elf.space + dataSpaceSize; k < elf.elf->size(); ++k) add((*elf.elf)[k]);
+    static const char digits[] = "0123456789abcdef";
+    std::string key;
+    for (int shift = 60; shift >= 0; shift -= 4) key += digits[(hash >> shift) & 0xF];
+    return key;
+}
 
 ElfParts elfParts(const ElfSpace& elf) {
     ElfParts parts;
@@ -131,14 +146,23 @@ void placeSuffixesFirst(AnyLayout& layout, ElfParts& x86Parts, ElfParts& armPart
         }
 }
 
-AnyLayout layOut(size_t headersLength, size_t dosLength, const WindowsParts& windows, size_t used, const ElfSpace& x86,
-                 const ElfSpace& arm) {
+AnyLayout layOut(size_t headersLength, size_t dosLength, const WindowsParts& windows, const Bytes& image, size_t used,
+                 const ElfSpace& x86, const ElfSpace& arm) {
     AnyLayout layout;
     layout.headersLength = headersLength;
     layout.x86_64 = elfParts(x86);
     layout.aarch64 = elfParts(arm);
+    layout.x86_64.key = contentKey(x86, image, used);
+    layout.aarch64.key = contentKey(arm, image, used);
     placeSuffixesFirst(layout, layout.x86_64, layout.aarch64);
+    // The relocation table after the DOS program where its 16-bit offset reaches that far, else
+    // in the header area after the script (relocationsAt 0 till then).
     size_t at = anyDosHeaderBytes + dosLength;
+    while (endsTheQuote(uint32_t(at))) ++at;
+    if (at + relocationTableLength <= 0x10000) {
+        layout.relocationsAt = at;
+        at += relocationTableLength;
+    }
     for (const PeSection& section : windows.layout.sections) {
         if (section.rawSize == 0 || section.headerAt == windows.space.headerAt) {
             layout.sectionAt.push_back(0);
@@ -224,6 +248,8 @@ Result<Bytes> packAnyViewer(const AnyViewers& viewers, const Bytes& image) {
     if (!windows) return windows.error();
     const Result<Bytes> dos = dosProgram(viewers.dos, image);
     if (!dos) return dos.error();
+    const Result<DosLayout> dosLayout = findDosLayout(viewers.dos);  // the code is the stub's
+    if (!dosLayout) return dosLayout.error();
     const Result<size_t> x86Space = elfSpace(viewers.x86_64, "x86-64");
     if (!x86Space) return x86Space.error();
     const Result<size_t> armSpace = elfSpace(viewers.aarch64, "aarch64");
@@ -235,21 +261,25 @@ Result<Bytes> packAnyViewer(const AnyViewers& viewers, const Bytes& image) {
     const Bytes relocations = anyRelocationTable();
     for (size_t headersLength = fileAlignment; headersLength <= firstSectionAddress(windows->layout);
          headersLength += fileAlignment) {
-        const AnyLayout layout = layOut(headersLength, dos->size(), *windows, used, x86, arm);
+        const AnyLayout layout = layOut(headersLength, dos->size(), *windows, image, used, x86, arm);
         const std::string text = anyScript(layout.x86_64, layout.aarch64, layout.image);
         Bytes script(text.begin(), text.end());
-        size_t relocationsAt = anyHeaderLength + script.size();
-        while (endsTheQuote(uint32_t(relocationsAt))) ++relocationsAt;
-        padTo(script, relocationsAt - anyHeaderLength);
-        script.insert(script.end(), relocations.begin(), relocations.end());
+        size_t relocationsAt = layout.relocationsAt;
+        if (relocationsAt == 0) {
+            relocationsAt = anyHeaderLength + script.size();
+            while (endsTheQuote(uint32_t(relocationsAt))) ++relocationsAt;
+            padTo(script, relocationsAt - anyHeaderLength);
+            script.insert(script.end(), relocations.begin(), relocations.end());
+        }
         size_t peAt = alignedUp(anyHeaderLength + script.size(), 8);
         while (endsTheQuote(uint32_t(peAt))) peAt += 8;
         if (peAt + peLength > headersLength) continue;
         const uint8_t pagesAbove = anyPagesAbove(anyDosHeaderBytes + dos->size());
-        const uint32_t extra = dosExtraParagraphs(*dos, anyLoadedBytes(pagesAbove) - anyDosHeaderBytes);
+        const uint32_t extra = dosExtraParagraphs(*dosLayout, anyLoadedBytes(pagesAbove) - anyDosHeaderBytes);
         const auto header = anyHeader({pagesAbove, extra, uint16_t(relocationsAt), uint32_t(peAt)});
         if (!header) return PackError{"the joined file's header cannot hold this DOS viewer's fields"};
         Bytes file = joined(Bytes(header->begin(), header->end()), script, peAt, *dos, *windows, image, x86, arm, layout);
+        if (layout.relocationsAt != 0) put(file, relocationsAt, relocations, 0, relocations.size());
         // DOS loads whole pages; the last ones are there in the file.
         padTo(file, anyLoadedBytes(pagesAbove));
         updatePeChecksum(file);

@@ -4,6 +4,8 @@
 // it cannot run or runs from an unusual place.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,6 +80,20 @@ private:
     std::string path_;
 };
 
+// Every run of a viewer for every machine here keeps its viewer in a cache of this test's own.
+class PrivateCache : public testing::Environment {
+public:
+    void SetUp() override {
+        folder_.emplace();
+        setenv("XDG_CACHE_HOME", folder_->file("cache").c_str(), 1);
+    }
+    void TearDown() override { folder_.reset(); }
+
+private:
+    std::optional<TemporaryFolder> folder_;
+};
+[[maybe_unused]] testing::Environment* const privateCache = testing::AddGlobalTestEnvironment(new PrivateCache);
+
 class InEveryShell : public testing::TestWithParam<std::tuple<Scenario, Launch>> {};
 
 TEST_P(InEveryShell, ShowsWhatTheStaticX86ViewerShows) {
@@ -104,16 +120,24 @@ INSTANTIATE_TEST_SUITE_P(SharedScenarios, InEveryShell,
                          testing::Combine(testing::ValuesIn(sharedScenarios()), testing::ValuesIn(launches)),
                          scenarioInShellName);
 
-// The viewer the script rebuilt for a machine, kept aside by a stand-in rm before the script
-// removes it; uname says the machine.
+// The one file in a folder and those below it, or empty.
+std::string onlyFileBelow(const std::string& folder) {
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    return files.size() == 1 ? files.front().string() : "";
+}
+
+// The viewer the script rebuilt for a machine, as it keeps it in its cache; uname says the machine.
 std::string rebuiltFor(const TemporaryFolder& folder, const std::string& machine, const std::string& any) {
     StandIns standIns(folder);
     standIns.add("uname", "echo '" + machine + "'");
-    const std::string kept = folder.file("rebuilt-" + std::to_string(machine.size()));
-    standIns.add("rm", "for f; do [ -f \"$f\" ] && cp \"$f\" '" + kept + "'; done; exec /bin/rm \"$@\"");
+    const std::string cache = folder.file("cache-" + std::to_string(std::hash<std::string>{}(machine)));
     // The aarch64 viewer cannot start here; the script has rebuilt it by then.
-    runWithoutTerminal(standIns.env({"dash", any, "--version"}));
-    return readFile(kept);
+    runWithoutTerminal(standIns.env({"env", "XDG_CACHE_HOME=" + cache, "dash", any, "--version"}));
+    const std::string kept = onlyFileBelow(cache);
+    return kept.empty() ? "" : readFile(kept);
 }
 
 TEST(AnyViewer, RebuildsEachLinuxViewerByteForByte) {
@@ -213,20 +237,63 @@ TEST(AnyViewer, PipedIntoAShellItSaysItCannotReadItself) {
     }
 }
 
-TEST(AnyViewer, NamesItselfByItsFileInItsMessagesAndLeavesNoFileBehind) {
+TEST(AnyViewer, NamesItselfByItsFileInItsMessagesAndLeavesNoFileButItsCachedViewer) {
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
-    const std::string scratch = manual.folder.file("tmp");
+    const std::string scratch = manual.folder.file("tmp"), cache = manual.folder.file("cache"),
+                      notAFolder = manual.folder.file("not-a-folder");
+    ASSERT_TRUE(writeFile(notAFolder, "a file where the cache would be"));
     fs::create_directories(scratch);
-    for (const Launch& launch : launches) {
-        SCOPED_TRACE(launch.name);
-        std::vector<std::string> command = launched(launch, manual.path, {"--no-such-option"});
-        command.insert(command.begin(), {"env", "TMPDIR=" + scratch});
-        const RunResult run = runWithoutTerminal(command);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.standardError.starts_with(std::string(anyName) + ": unknown option")) << run.standardError;
-        EXPECT_TRUE(fs::is_empty(scratch)) << "left in TMPDIR: " << fs::directory_iterator(scratch)->path();
+    const struct {
+        const char* name;
+        std::vector<std::string> environment;  // for env
+        bool cached;
+    } cases[] = {
+        {"a cache", {"XDG_CACHE_HOME=" + cache}, true},
+        {"the cache in HOME", {"-u", "XDG_CACHE_HOME", "HOME=" + manual.folder.file("home")}, false},
+        {"a cache that cannot be made", {"XDG_CACHE_HOME=" + notAFolder}, false},
+    };
+    for (const auto& c : cases)
+        for (const Launch& launch : launches) {
+            SCOPED_TRACE(std::string(c.name) + " " + launch.name);
+            std::vector<std::string> command = launched(launch, manual.path, {"--no-such-option"});
+            command.insert(command.begin(), "TMPDIR=" + scratch);
+            command.insert(command.begin(), c.environment.begin(), c.environment.end());
+            command.insert(command.begin(), "env");
+            const RunResult run = runWithoutTerminal(command);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.standardError.starts_with(std::string(anyName) + ": unknown option")) << run.standardError;
+            EXPECT_TRUE(fs::is_empty(scratch)) << "left in TMPDIR: " << fs::directory_iterator(scratch)->path();
+            if (c.cached) {
+                EXPECT_NE(onlyFileBelow(cache), "") << "one viewer in the cache";
+            }
+        }
+    EXPECT_NE(onlyFileBelow(manual.folder.file("home/.cache")), "") << "one viewer in HOME's cache";
+}
+
+TEST(AnyViewer, RunsItsCachedViewerOnlyWhileItIsTheUsersOwnAndKeepsOneForEachMachine) {
+    PackedManual manual;
+    ASSERT_EQ(manual.failure, "");
+    const std::string cache = manual.folder.file("cache");
+    const auto run = [&](const std::string& file) {
+        return runWithoutTerminal({"env", "XDG_CACHE_HOME=" + cache, "sh", file, "--version"});
+    };
+    ASSERT_EQ(run(manual.path).standardOutput, "selfdoc " SELFDOC_VERSION "\n");
+    const std::string cached = onlyFileBelow(cache);
+    ASSERT_NE(cached, "");
+    // A stand-in in the cached viewer's place shows which one runs.
+    ASSERT_TRUE(writeFile(cached, "#!/bin/sh\necho cached\n", true));
+    EXPECT_EQ(run(manual.path).standardOutput, "cached\n");
+    if (chown(cached.c_str(), 65534, 65534) == 0) {
+        EXPECT_EQ(run(manual.path).standardOutput, "selfdoc " SELFDOC_VERSION "\n") << "another user's file is not run";
     }
+    std::string error;
+    const auto other = packDocument(manual.folder, "other", "Another document\r\n", "Other", error, "any");
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(run(*other).standardOutput, "selfdoc " SELFDOC_VERSION "\n");
+    const std::string kept = onlyFileBelow(cache);
+    EXPECT_NE(kept, "") << "one viewer for the machine, the last document's";
+    EXPECT_NE(kept, cached);
 }
 
 TEST(AnyViewer, ItsViewerTakesTheShownNameAndKeepsItFromWhatItStarts) {
@@ -250,11 +317,13 @@ std::string mountsMissing() {
     return run.status == 0 ? "" : "no private mounts here (unshare -m, mount): " + run.standardError;
 }
 
-// Runs `script` in a private mount namespace, with $1 the manual and $2 an empty folder.
+// Runs `script` in a private mount namespace, with $1 the manual and $2 an empty folder, and no
+// cache to keep a viewer in: the viewer runs from a temporary file.
 RunResult inPrivateMounts(const PackedManual& manual, const std::string& script) {
     const std::string empty = manual.folder.file("mount-point");
     fs::create_directories(empty);
-    return runWithoutTerminal({"unshare", "-m", "sh", "-c", script, "sh", manual.path, empty});
+    return runWithoutTerminal(
+        {"env", "XDG_CACHE_HOME=/dev/null/none", "unshare", "-m", "sh", "-c", script, "sh", manual.path, empty});
 }
 
 TEST(AnyViewer, RunsFromFoldersThatLetNoProgramRunThroughSh) {
