@@ -15,6 +15,7 @@
 #include "tests/e2e/test_documents.h"
 #include "tests/scenarios/scenario_checks.h"
 #include "tests/scenarios/scenario_file.h"
+#include "tests/support/keys.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/screen_difference.h"
@@ -84,6 +85,28 @@ TEST_P(InDosBox, ShowsWhatTheInMemoryViewerShows) {
 std::string onMachineName(const testing::TestParamInfo<std::tuple<Scenario, const char*>>& info) {
     const auto& [scenario, machine] = info.param;
     return scenarioName(testing::TestParamInfo<Scenario>(scenario, info.index)) + "_" + machine;
+}
+
+// The largest document: its DOS program reaches past 64 KB of the file, so the relocation table
+// lies in the header area.
+TEST(AnyViewerInDosBox, ShowsTheLargestDocumentToItsEnd) {
+    ASSERT_EQ(dosBoxMissing(), "");
+    Scenario largest;
+    largest.title = "The largest";
+    for (int line = 0; line < 972; ++line) {
+        const std::string number = std::to_string(1000 + line).substr(1);
+        largest.text += "line " + number + " " + std::string(51, char('a' + line % 26)) + "\r\n";
+    }
+    largest.keys = {keys::end, keys::pageUp, keys::down};
+    MemoryFiles files;
+    TestRig rig(largest.text, largest.title, &files);
+    rig.run(largest.keys);
+    DosBoxRun dos;
+    const DosRunResult result = dos.run(anyViewerOf(largest), largest.keys);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(firstDifference(rig, result.waits, "DOS"), "") << "run folder kept: " << dos.folder();
+    EXPECT_EQ(result.exitStatus, 0);
+    if (HasFailure()) dos.keep();
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedScenarios, InDosBox,
