@@ -29,6 +29,12 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += text;
+    return out;
+}
+
 // The two viewers of one document, each named notes.exe in a folder of its own, run with no
 // console or terminal: standard output a file, or with `piped` a pipe into cat.
 class BothViewers : public testing::Test {
@@ -89,10 +95,12 @@ TEST_F(BothViewers, AnswerTheSameCommandLines) {
         {{"C:\\folder\\", "x"}, 2},
         {{"\\\\server\\share\\\"q\""}, 2},
         {{"caf\xC3\xA9.txt"}, 2},
+        // Longer than the output's buffer, cut where a character would be split.
+        {{"x" + repeated("\xC3\xA9", 1500)}, 2},
     };
     for (const Case& c : cases) {
         std::string shown;
-        for (const std::string& argument : c.arguments) shown += "[" + argument + "]";
+        for (const std::string& argument : c.arguments) shown += "[" + argument.substr(0, 40) + "]";
         SCOPED_TRACE(shown);
         const RunResult unix = runUnix(c.arguments), windows = runWindows(c.arguments);
         ASSERT_EQ(unix.status, c.status) << unix.standardError;
