@@ -4,6 +4,7 @@
 #include "console/cp437.h"
 #include "console/scan_codes.h"
 #include "console/us_keyboard.h"
+#include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
 
 #include <algorithm>
@@ -55,25 +56,6 @@ struct NamedKey {
     std::string_view name;
     Key key;
 };
-
-// Keypad keys that terminfo knows only by extended names.
-constexpr std::array<NamedKey, 12> namedKeypadKeys{{
-    {"ka2", {'8', scan::up}},   {"kb1", {'4', scan::left}},   {"kb3", {'6', scan::right}},   {"kc2", {'2', scan::down}},
-    {"kp5", {0x00, scan::keypadCentre}},  {"kpZRO", {'0', scan::insert}}, {"kpDOT", {'.', scan::del}}, {"kpADD", {'+', scan::keypadPlus}},
-    {"kpSUB", {'-', scan::keypadMinus}}, {"kpMUL", {'*', scan::keypadStar}}, {"kpDIV", {'/', scan::slash}}, {"kpCMA", {',', scan::comma}},
-}};
-
-struct ModifiedKey {
-    std::string_view name;
-    uint8_t plainScan;
-};
-
-// Cursor and editing keys with modifiers: the name, then the modifier digit 2-8 (1 plus
-// Shift 1, Alt 2, Ctrl 4); no digit is Shift.
-constexpr std::array<ModifiedKey, 10> modifiedKeys{{
-    {"kUP", scan::up}, {"kDN", scan::down}, {"kLFT", scan::left}, {"kRIT", scan::right}, {"kHOM", scan::home},
-    {"kEND", scan::end}, {"kPRV", scan::pageUp}, {"kNXT", scan::pageDown}, {"kIC", scan::insert}, {"kDC", scan::del},
-}};
 
 struct FinalKey {
     char32_t final;
@@ -211,20 +193,6 @@ Key keyForKeyCode(int32_t keyCode) {
     return unknownKey;
 }
 
-Key keyForKeyName(std::string_view name) {
-    for (const NamedKey& entry : namedKeypadKeys)
-        if (entry.name == name) return entry.key;
-    for (const ModifiedKey& entry : modifiedKeys) {
-        if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
-        std::string_view modifier = name;
-        modifier.remove_prefix(entry.name.size());
-        if (modifier.empty()) return {0x00, entry.plainScan};
-        if (modifier.size() != 1 || modifier[0] < '2' || modifier[0] > '8') continue;
-        return keyWithModifiers(entry.plainScan, uint8_t(modifier[0] - '1'));
-    }
-    return unknownKey;
-}
-
 Key keyForKeypadFinal(char32_t final) {
     for (const FinalKey& entry : keypadFinals)
         if (entry.final == final) return entry.key;
@@ -233,9 +201,7 @@ Key keyForKeypadFinal(char32_t final) {
 
 Key decodeKey(TerminalInput first, InputQueue& more) {
     if (first.kind == TerminalInput::Kind::keyCode) {
-        const Key key = keyForKeyCode(first.value);
-        if (key.character != 0 || key.scan != 0 || first.value <= lastStandardKeyCode) return key;
-        return keyForKeyName(more.nameOf(first.value));
+        return keyForExtendedCode(first.value).value_or(keyForKeyCode(first.value));
     }
     if (first.value < 0) return unknownKey;
     if (char32_t(first.value) == escape) return decodeEscape(more);
