@@ -60,6 +60,14 @@ protected:
         return run(command, piped);
     }
 
+    // The Windows viewer run from its folder by the command interpreter, as `typed` there.
+    RunResult runTypedInCmd(const std::string& typed) const {
+        std::vector<std::string> command{"sh", "-c", "cd \"$0\" && exec \"$@\"", windowsViewer().parent_path().string()};
+        const std::vector<std::string> wine = wineCommand("cmd", {"/c", typed});
+        command.insert(command.end(), wine.begin(), wine.end());
+        return e2e::runWithoutTerminal(command, e2e::Milliseconds{60000});
+    }
+
 private:
     std::filesystem::path windowsViewer() const { return folder_.path() / "windows" / "notes.exe"; }
     std::filesystem::path unixViewer() const { return folder_.path() / "unix" / "notes.exe"; }
@@ -113,6 +121,22 @@ TEST_F(BothViewers, AnswerTheSameCommandLines) {
         EXPECT_EQ(windows.standardError, withCrLf(unix.standardError));
     }
     EXPECT_EQ(runWindows({"--bogus"}).standardError, "notes.exe: unknown option '--bogus' (try 'notes.exe --help')\r\n");
+}
+
+// Named as the command line names it, without the folder, the extension kept where it was typed.
+TEST_F(BothViewers, TheWindowsViewerNamesItselfAsItWasRun) {
+    ASSERT_NO_FATAL_FAILURE(carry("x\r\n"));
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {{"notes -x", "notes"}, {"NOTES.EXE -x", "NOTES.EXE"}, {".\\notes.exe -x", "notes.exe"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const RunResult run = runTypedInCmd(c.typed);
+        EXPECT_EQ(run.status, 2) << run.standardError;
+        EXPECT_EQ(run.standardError, std::string(c.name) + ": unknown option '-x' (try '" + c.name + " --help')\r\n");
+    }
 }
 
 TEST_F(BothViewers, WriteTheTextAsItReadsToAFileOrAPipeAndRawAsCarried) {
