@@ -7,6 +7,7 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
+#include "platform/shared/short_text.h"
 #include "platform/shared/text_as_read.h"
 #include "platform/shared/viewer_options.h"
 #include "platform/windows/console_key_port.h"
@@ -26,10 +27,12 @@ uint8_t space[dataSpaceSize];
 
 HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
-// A message on standard error, one line: "PROGRAM: why".
+// A message on standard error, one line: "PROGRAM: why", the name shown without controls.
 int refuse(const char* program, const char* why) {
+    char name[80];
+    ShortText(name, sizeof name).addShown(program, 64);
     HandleText out(GetStdHandle(STD_ERROR_HANDLE));
-    if (out.text(program) && out.text(": ") && out.text(why)) out.lineEnd();
+    if (out.text(name) && out.text(": ") && out.text(why)) out.lineEnd();
     return 1;
 }
 

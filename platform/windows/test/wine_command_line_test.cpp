@@ -103,7 +103,8 @@ TEST_F(BothViewers, AnswerTheSameCommandLines) {
         {{"C:\\folder\\", "x"}, 2},
         {{"\\\\server\\share\\\"q\""}, 2},
         {{"caf\xC3\xA9.txt"}, 2},
-        // Longer than the output's buffer, cut where a character would be split.
+        // Shown without controls, and cut short inside a character.
+        {{"x\x1b]0;title\x07"}, 2},
         {{"x" + repeated("\xC3\xA9", 1500)}, 2},
     };
     for (const Case& c : cases) {
