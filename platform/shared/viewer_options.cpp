@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/shared/short_text.h"
+
 namespace selfdoc {
 
 CommandLine readArguments(const char* program, int count, const char* const* arguments) {
@@ -27,8 +29,19 @@ CommandLine readArguments(const char* program, int count, const char* const* arg
     return line;
 }
 
-bool writeHelp(TextOutput& out, const char* program) {
-    return out.text("Usage: ") && out.text(program) &&
+namespace {
+
+// A name or an argument from outside, as a terminal may show it: no controls, and cut short.
+struct Shown {
+    explicit Shown(const char* raw) { ShortText(text, sizeof text).addShown(raw, 64); }
+    char text[80];
+};
+
+}  // namespace
+
+bool writeHelp(TextOutput& out, const char* rawProgram) {
+    const Shown program(rawProgram);
+    return out.text("Usage: ") && out.text(program.text) &&
            out.lines(" [--raw]\n"
                      "Shows the document this program carries on an 80 x 25 terminal screen.\n"
                      "When standard output is not a terminal, writes the text as it reads on the\n"
@@ -39,7 +52,7 @@ bool writeHelp(TextOutput& out, const char* program) {
                      "Keys:\n"
                      "  Up Down PgUp PgDn   move through the text\n"
                      "  Home End            the first and the last page\n"
-                     "  Left Right          sideways, 20 columns at a time\n"
+                     "  Left Right          sideways, 20 bytes at a time\n"
                      "  N                   go to a line\n"
                      "  F  C                find a text (any letter case), find it again\n"
                      "  F1-F10              jump to the next bookmark of that key\n"
@@ -56,8 +69,9 @@ bool writeVersion(TextOutput& out) { return out.lines("selfdoc " SELFDOC_VERSION
 
 bool writeUsageError(TextOutput& out, const CommandLine& line) {
     const bool option = line.wrong[0] == '-' && line.wrong[1] != '\0';
-    return out.text(line.program) && out.text(option ? ": unknown option '" : ": takes no file: '") &&
-           out.text(line.wrong) && out.text("' (try '") && out.text(line.program) && out.lines(" --help')\n");
+    const Shown program(line.program), wrong(line.wrong);
+    return out.text(program.text) && out.text(option ? ": unknown option '" : ": takes no file: '") &&
+           out.text(wrong.text) && out.text("' (try '") && out.text(program.text) && out.lines(" --help')\n");
 }
 
 }  // namespace selfdoc

@@ -2,9 +2,12 @@
 // console, or writes the text where standard output is a file or a pipe.
 #include <windows.h>
 
+#include <optional>
+
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
+#include "platform/shared/short_text.h"
 #include "platform/shared/text_as_read.h"
 #include "platform/shared/viewer_options.h"
 #include "platform/windows/console_key_port.h"
@@ -24,15 +27,17 @@ uint8_t space[dataSpaceSize];
 
 HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
-// A message on standard error, one line: "PROGRAM: why".
+// A message on standard error, one line: "PROGRAM: why", the name shown without controls.
 int refuse(const char* program, const char* why) {
+    char name[80];
+    ShortText(name, sizeof name).addShown(program, 64);
     HandleText out(GetStdHandle(STD_ERROR_HANDLE));
-    if (out.text(program) && out.text(": ") && out.text(why)) out.lineEnd();
+    if (out.text(name) && out.text(": ") && out.text(why)) out.lineEnd();
     return 1;
 }
 
-// The options that answer without the document: their status, or -1 for a run that shows it.
-int answerOptions(const CommandLine& line) {
+// The options that answer without the document: their status, or nothing for a run that shows it.
+std::optional<int> answerOptions(const CommandLine& line) {
     switch (line.action) {
     case CommandLine::Action::help: {
         HandleText out(standardOutput());
@@ -53,7 +58,7 @@ int answerOptions(const CommandLine& line) {
     case CommandLine::Action::showRaw:
         break;
     }
-    return -1;
+    return std::nullopt;
 }
 
 // A standard output that is there and no console: a file, a pipe or a device.
@@ -86,7 +91,7 @@ int showOnConsole(const DocumentImage& image, const char* program) {
 // The whole program: it needs none of the C run-time's start-up (its own command line reader, no constructors).
 int run() {
     const CommandLine line = readWindowsCommandLine();
-    if (const int status = answerOptions(line); status >= 0) return status;
+    if (const std::optional<int> status = answerOptions(line)) return *status;
     copyDataSpace(space);
     const DocumentImage image(space);
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
