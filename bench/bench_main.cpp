@@ -24,6 +24,7 @@
 #include "bench/report.h"
 #include "bench/results.h"
 #include "bench/script_run.h"
+#include "bench/any_startup.h"
 #include "bench/startup_time.h"
 #include "bench/trace.h"
 
@@ -328,6 +329,10 @@ int run(const Options& options) {
         result.singleKeys.less =
             runScript(lessProgram(paths.manual), singleKeyScript(ViewerKind::less), ownProgram(), options.workFolder);
     result.sizes = measureSizes(paths, options);
+    progress("the manual for every machine beside the static viewer: start-up, " + std::to_string(options.rounds) +
+             " rounds");
+    result.any = measureAnyStartup(paths.pack, paths.manual, options.workFolder, options.rounds);
+    if (!result.any->problem.empty()) progress(result.any->problem);
 
     const std::string markdown = markdownReport(result);
     const std::string json = jsonLine(result);

@@ -17,6 +17,9 @@ namespace {
 constexpr double cellLimitFactor = 1.5;
 // The stripped viewer, its 64 KB data space included.
 constexpr uint64_t viewerSizeGoal = 160 * 1024;
+// The manual for every machine: its size, and its first screen from the cached viewer.
+constexpr uint64_t anySizeGoal = 200000;
+constexpr double anyStartupGoal = 15;
 constexpr uint64_t staticViewerSizeGoal = 128 * 1024;
 
 const char* const movementGroups[] = {"Down", "Up", "PgDn", "PgUp", "End", "Home", "Right", "Left", searchGroup};
@@ -189,6 +192,26 @@ void otherTerminalTable(std::ostringstream& out, const TerminalTexts& terminal) 
     }
 }
 
+std::optional<double> medianOf(const StartupTimes& times) {
+    if (times.milliseconds.empty()) return std::nullopt;
+    return times.median();
+}
+
+// The manual as one file for every machine beside the static x86-64 viewer, in the same run.
+void anyTable(std::ostringstream& out, const BenchResult& result) {
+    const AnyStartup& any = *result.any;
+    out << "The manual packed for every machine (`--target any`, run as `sh MANUAL.EXE`) beside the static "
+           "linux-x86_64 viewer, taking turns in one run"
+        << (any.problem.empty() ? "" : "; " + any.problem) << ".\n\n"
+        << "| the manual | static linux-x86_64 viewer | --target any, viewer cached | --target any, no cache |\n"
+           "|---|--:|--:|--:|\n"
+        << "| start-up to the first complete screen, median of " << result.startupRounds << " (ms) | "
+        << shown(medianOf(any.staticViewer), 2) << " | " << shown(medianOf(any.cached), 2) << " | "
+        << shown(medianOf(any.uncached), 2) << " |\n"
+        << "| file size (bytes) | " << shown(asDouble(any.staticSize), 0) << " | " << shown(asDouble(any.anySize), 0)
+        << " | " << shown(asDouble(any.anySize), 0) << " |\n";
+}
+
 void singleKeyTable(std::ostringstream& out, const BenchResult& result) {
     const SingleKeys& keys = result.singleKeys;
     out << "| one key on the manual, from the start | bytes, selfdoc | less | selfdoc/less | changed cells, selfdoc "
@@ -258,6 +281,12 @@ void goals(std::ostringstream& out, const BenchResult& result) {
     out << "- static linux-x86_64 viewer at most 128 KiB with its 64 KiB data space: "
         << (!x86 ? "not built" : *x86 <= staticViewerSizeGoal ? "met" : "short") << " (" << (x86 ? grouped(*x86) : "-")
         << " bytes)\n";
+    if (!result.any) return;
+    const std::optional<double> cached = medianOf(result.any->cached);
+    out << "- the manual for every machine at most 200 KB and its first screen within 15 ms: "
+        << (!cached || !result.any->anySize ? "not measured"
+            : *result.any->anySize <= anySizeGoal && *cached <= anyStartupGoal ? "met" : "short")
+        << " (" << shown(asDouble(result.any->anySize), 0) << " bytes, " << shown(cached, 2) << " ms cached)\n";
 }
 
 // ---------------------------------------------------------------- JSON
@@ -360,6 +389,10 @@ std::string markdownReport(const BenchResult& result) {
     singleKeyTable(out, result);
     out << "\n";
     figureTable(out, result);
+    if (result.any) {
+        out << "\n";
+        anyTable(out, result);
+    }
     out << "\nGoals:\n";
     goals(out, result);
     return out.str();
@@ -386,8 +419,14 @@ std::string jsonLine(const BenchResult& result) {
         << ",\"static_x86_64_stub\":" << number(asDouble(s.staticX86Stub))
         << ",\"static_aarch64_stub\":" << number(asDouble(s.staticArmStub))
         << ",\"less_program\":" << number(asDouble(s.lessProgram))
-        << ",\"manual_text\":" << number(asDouble(s.manualText))
-        << "}}";
+        << ",\"manual_text\":" << number(asDouble(s.manualText)) << "}";
+    if (result.any)
+        out << ",\"any\":{\"static_size\":" << number(asDouble(result.any->staticSize))
+            << ",\"any_size\":" << number(asDouble(result.any->anySize))
+            << ",\"static_startup_ms_median\":" << number(medianOf(result.any->staticViewer))
+            << ",\"cached_startup_ms_median\":" << number(medianOf(result.any->cached))
+            << ",\"uncached_startup_ms_median\":" << number(medianOf(result.any->uncached)) << "}";
+    out << "}";
     return out.str();
 }
 

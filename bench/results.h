@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/any_startup.h"
 #include "bench/instruction_count.h"
 #include "bench/program.h"
 #include "bench/script_run.h"
@@ -64,6 +65,7 @@ struct BenchResult {
     Sizes sizes;
     std::string instructionMethod;  // how instructions were counted, or why not
     int startupRounds = 0;
+    std::optional<AnyStartup> any;  // the manual for every machine beside the static viewer
 };
 
 // The figures of one key group in one run.

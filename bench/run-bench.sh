@@ -27,9 +27,10 @@ build=${SELFDOC_BENCH_BUILD:-build-bench}
 if [ -z "${SELFDOC_BENCH_BUILD:-}" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON >/dev/null </dev/null
 fi
-# The benchmark, the viewer it measures (the manual packed) and the static stubs whose sizes it gives.
+# The benchmark, the viewer it measures (the manual packed), the static stubs whose sizes it gives
+# and the DOS and Windows ones that the viewer for every machine joins with them.
 targets=(selfdoc_bench selfdoc-viewer)
-for stub in stub-linux-x86_64 stub-linux-aarch64; do
+for stub in stub-linux-x86_64 stub-linux-aarch64 selfdoc-dos-stub selfdoc-windows-stub; do
   if ninja -C "$build" -t query "$stub" >/dev/null 2>&1; then targets+=("$stub"); fi
 done
 ninja -C "$build" "${targets[@]}" </dev/null >&2

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     using namespace selfdoc;
     if (const char* shown = takeShownName(); shown != nullptr && argc > 0) argv[0] = const_cast<char*>(shown);
     const CommandLine line = readCommandLine(argc, argv);
+    // The name the messages begin with, shown without its controls, and cut short.
+    char program[80];
+    ShortText(program, sizeof program).addShown(line.program, 64);
     switch (line.action) {
     case CommandLine::Action::help:
         printHelp(STDOUT_FILENO, line.program);
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     copyDataSpace(space);
     const DocumentImage image(space);
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
-        complain({line.program, ": ", describeImageProblem(problem), "\n"});
+        complain({program, ": ", describeImageProblem(problem), "\n"});
         return 1;
     }
     if (line.action == CommandLine::Action::showRaw) return writeRawText(image);
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
 
     TerminalScreen screen(line.program);
     if (const char* problem = screen.open(); problem != nullptr) {
-        complain({line.program, ": ", problem, "\n"});
+        complain({program, ": ", problem, "\n"});
         return 1;
     }
     VideoBuffer video;
@@ -101,6 +104,6 @@ int main(int argc, char** argv) {
     Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     screen.close(video);
-    if (screen.assumedBuiltInDescription()) noteBuiltInDescription(line.program, std::getenv("TERM"));
+    if (screen.assumedBuiltInDescription()) noteBuiltInDescription(program, std::getenv("TERM"));
     return 0;
 }
