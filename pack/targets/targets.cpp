@@ -102,6 +102,9 @@ Result<Bytes> joinAny(const std::vector<Bytes>& viewers, const Bytes& image) {
     return packAnyViewer({viewers[0], viewers[1], viewers[2], viewers[3]}, image);
 }
 
+// A Windows program that is not also the other machines' viewers.
+bool isWindowsProgram(const Bytes& viewer) { return isPe64(viewer) && !looksLikeAnyViewer(viewer); }
+
 // The Linux targets come first, so that a viewer is named by its machine; "unix" is the host's own.
 constexpr std::array<ViewerTarget, 7> targets{{
     {"linux-x86_64", "stubs/linux-x86_64/selfdoc-stub", 0777, isViewerFor<x86_64>, carryInDataSpace, carriedImage,
@@ -109,12 +112,11 @@ constexpr std::array<ViewerTarget, 7> targets{{
     {"linux-aarch64", "stubs/linux-aarch64/selfdoc-stub", 0777, isViewerFor<aarch64>, carryInDataSpace, carriedImage,
      isElfFor<aarch64>},
     {"unix", "selfdoc", 0777, hasDataSpace, carryInDataSpace, carriedImage, isElf},
-    // Before dos and windows-x86_64, which would take its file for theirs.
-    {"any", "", 0777, isNoJoinedViewer, carryNothing, anyCarriedSpace, looksLikeAnyViewer,
-     {"dos", "windows-x86_64", "linux-x86_64", "linux-aarch64"}, joinAny},
     {"dos", "SELFDOC.COM", 0666, isDosViewer, packDosViewer, dosCarriedSpace, isDosProgram},
     {"html", "selfdoc.html", 0666, isHtmlViewer, packHtmlViewer, htmlCarriedSpace, looksLikeHtmlViewer},
-    {"windows-x86_64", "selfdoc.exe", 0777, isWindowsViewer, carryInWindowsProgram, carriedImage, isPe64},
+    {"windows-x86_64", "selfdoc.exe", 0777, isWindowsViewer, carryInWindowsProgram, carriedImage, isWindowsProgram},
+    {"any", "", 0777, isNoJoinedViewer, carryNothing, anyCarriedSpace, looksLikeAnyViewer,
+     {"dos", "windows-x86_64", "linux-x86_64", "linux-aarch64"}, joinAny},
 }};
 
 }  // namespace

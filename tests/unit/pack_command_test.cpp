@@ -293,7 +293,7 @@ TEST_F(PackCommand, ALinuxTargetTakesOnlyAStubOfItsMachine) {
         {"linux-aarch64", x86, 1, "is a 64-bit x86-64 program, not a 64-bit aarch64 one"},
         {"linux-x86_64", arm, 1, "is a 64-bit aarch64 program, not a 64-bit x86-64 one"},
         {"linux-x86_64", at("doc.txt"), 1, "is not a Linux program (ELF) for x86-64"},
-        {"sparc", "", 2, "unknown target 'sparc' (use linux-x86_64, linux-aarch64, unix, dos, html, windows-x86_64)"},
+        {"sparc", "", 2, "unknown target 'sparc' (use linux-x86_64, linux-aarch64, unix, dos, html, windows-x86_64, any)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " " + c.viewer);
