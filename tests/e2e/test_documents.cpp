@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,14 @@ std::optional<std::string> packDocument(const TemporaryFolder& folder, std::stri
         return std::nullopt;
     }
     return output;
+}
+
+std::string anyStubsMissing() {
+    const std::string tool = packTool;
+    const std::string folder = tool.substr(0, tool.rfind('/') + 1);
+    for (const char* stub : {"SELFDOC.COM", "selfdoc.exe", "stubs/linux-x86_64/selfdoc-stub", "stubs/linux-aarch64/selfdoc-stub"})
+        if (access((folder + stub).c_str(), R_OK) != 0) return "no " + folder + stub + " to join: this build makes none";
+    return "";
 }
 
 std::optional<size_t> findDataSpace(std::string_view binary) {

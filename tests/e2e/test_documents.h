@@ -51,6 +51,10 @@ private:
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
                                         std::string_view title, std::string& error, std::string_view target = {});
 
+// Why a viewer for every machine cannot be packed here (a stub it joins was not built, as in a
+// sanitizer build), or empty.
+std::string anyStubsMissing();
+
 // Where the viewer's data space begins in a viewer binary: at its marker, which occurs once.
 std::optional<size_t> findDataSpace(std::string_view binary);
 
