@@ -10,7 +10,6 @@ namespace selfdoc::dos {
 inline constexpr uint16_t pathBufferSize = 128;
 
 inline constexpr uint8_t readOnlyAttribute = 0x01;
-inline constexpr uint8_t volumeLabelAttribute = 0x08;
 inline constexpr uint8_t directoryAttribute = 0x10;
 
 int16_t createFile(const char* name);

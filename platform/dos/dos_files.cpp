@@ -12,7 +12,7 @@ namespace selfdoc::dos {
 namespace {
 
 constexpr uint8_t fileNotFound = 0x02;
-// What DOS puts behind the directory for a new file's name: eight letters and a zero.
+// The room DOS may take behind the directory for a new file's name: 8.3 letters and a zero.
 constexpr uint16_t madeUpNameSize = 13;
 
 // The file being replaced, by its full name, and the name of the new file beside it. Kept
@@ -69,7 +69,7 @@ int16_t DosFiles::startReplacement(const char* name) {
     const int16_t attributes = attributesOf(target);
     if (attributes < 0 && attributes != failure(fileNotFound)) return attributes;
     existed_ = attributes >= 0;
-    if (existed_ && (attributes & (directoryAttribute | volumeLabelAttribute)) != 0) return failure(aDirectory);
+    if (existed_ && (attributes & directoryAttribute) != 0) return failure(aDirectory);
     if (existed_ && (attributes & readOnlyAttribute) != 0) return failure(readOnlyFile);
     const uint16_t directory = directoryLength(target);
     if (directory + madeUpNameSize > pathBufferSize) return failure(pathTooLong);
