@@ -37,6 +37,12 @@ void newFileName(char* out) {
     std::memcpy(out + directory, madeUpName, madeUpNameSize);
 }
 
+bool hasWildcards(const char* name) {
+    for (; *name != 0; ++name)
+        if (*name == '*' || *name == '?') return true;
+    return false;
+}
+
 // A handle open on a character device of that name, or a failure when the name is no device.
 int16_t openDevice(const char* name) {
     const int16_t probe = openForReading(name);
@@ -65,6 +71,8 @@ int16_t DosFiles::startReplacement(const char* name) {
     const bool ownKnown = ownProgramName(scratch, pathBufferSize) && fullName(scratch, target) >= 0;
     if (const int16_t named = fullName(name, scratch); named < 0) return named;
     if (ownKnown && std::strcmp(target, scratch) == 0) return failure(runningViewer);
+    // DOSBox would make a file called *.TXT of one, or take a file the pattern matches.
+    if (hasWildcards(scratch)) return failure(wildcards);
     std::memcpy(target, scratch, pathBufferSize);
     const int16_t attributes = attributesOf(target);
     if (attributes < 0 && attributes != failure(fileNotFound)) return attributes;
@@ -76,6 +84,8 @@ int16_t DosFiles::startReplacement(const char* name) {
     std::memcpy(scratch, target, directory);
     scratch[directory] = 0;
     const int16_t handle = createUniqueFile(scratch);
+    // A directory with no free entry, where DOSBox says a file was not found.
+    if (handle == failure(fileNotFound)) return failure(directoryFull);
     if (handle < 0) return handle;
     std::memcpy(madeUpName, scratch + directory, madeUpNameSize);
     replacing_ = handle;

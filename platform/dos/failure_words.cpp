@@ -31,7 +31,8 @@ constexpr char meanings[] =
     "\xF1" "the running viewer\0"
     "\xF2" "a directory\0"
     "\xF3" "read-only file\0"
-    "\xF4" "path too long\0";
+    "\xF4" "path too long\0"
+    "\xF5" "wildcards in the name\0";
 
 char unknown[] = "DOS error 00h";
 constexpr uint8_t unknownDigits = 10;

@@ -162,6 +162,13 @@ void checkWriteCases(const std::vector<WriteCase>& cases) {
     }
 }
 
+// OLD.TXT and small files beside it up to the 64 entries of a 160 KB disk's root directory.
+Files fullRootDirectory() {
+    Files files{{"OLD.TXT", oldContent}};
+    for (int k = 1; files.size() < 64; ++k) files["F" + std::to_string(k) + ".TXT"] = "file " + std::to_string(k);
+    return files;
+}
+
 // A write that fails half-way, or cannot begin, leaves the old file whole and nothing beside it.
 TEST(DosWrite, AFailedWriteLeavesEveryFileAsItWas) {
     const Files floppy{{"OLD.TXT", oldContent}};
@@ -181,6 +188,10 @@ TEST(DosWrite, AFailedWriteLeavesEveryFileAsItWas) {
          .notice = "Not written: A:\\OLD.TXT: disk full",
          .onA = floppy,
          .leaveFree = 0},
+        {.what = "a root directory with no entry free for the new file",
+         .typed = "A:\\OLD.TXT",
+         .notice = "Not written: A:\\OLD.TXT: directory full",
+         .onA = fullRootDirectory()},
         {.what = "a read-only file",
          .typed = "A:\\OLD.TXT",
          .notice = "Not written: A:\\OLD.TXT: read-only file",
@@ -193,6 +204,10 @@ TEST(DosWrite, AFailedWriteLeavesEveryFileAsItWas) {
         {.what = "a drive that is not there",
          .typed = "Q:\\OLD.TXT",
          .notice = "Not written: Q:\\OLD.TXT: path not found",
+         .onC = {{"OLD.TXT", oldContent}}},
+        {.what = "a name with wildcards",
+         .typed = "*.TXT",
+         .notice = "Not written: *.TXT: wildcards in the name",
          .onC = {{"OLD.TXT", oldContent}}},
         {.what = "a directory's name",
          .typed = "SUB",
