@@ -82,7 +82,6 @@ struct WriteOutcome {
     Files onA;
     Files expectedOnC;
     Files expectedOnA;
-    fs::path folder;
 };
 
 const std::string& largeDocument() {
@@ -123,7 +122,6 @@ WriteOutcome runWriteCase(const WriteCase& c) {
     outcome.result = dos.run(program, script, c.programName);
     outcome.onC = folderFiles(dos.folder(), image);
     if (floppy) outcome.onA = floppy->files();
-    outcome.folder = dos.folder();
     return outcome;
 }
 
