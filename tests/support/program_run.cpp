@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -89,6 +91,22 @@ std::string readWhole(int fd) {
     }
 }
 
+std::string_view variableName(std::string_view variable) { return variable.substr(0, variable.find('=')); }
+
+// This process's environment with the changes applied.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+    std::vector<std::string> variables;
+    for (const std::string& variable : changes)
+        if (variable.find('=') != std::string::npos) variables.push_back(variable);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view name = variableName(*entry);
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const std::string& change) { return variableName(change) == name; });
+        if (!changed) variables.emplace_back(*entry);
+    }
+    return variables;
+}
+
 bool writeWhole(int fd, const std::string& bytes) {
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -115,6 +133,8 @@ ProgramRun runProgram(const std::vector<std::string>& command, const RunOptions&
     } else {
         std::vector<std::string> args = command;
         std::vector<char*> argv = child::pointersTo(args);
+        std::vector<std::string> variables = environmentWith(options.environment);
+        std::vector<char*> envp = child::pointersTo(variables);
         const char* directory = options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
         const pid_t pid = fork();
         if (pid == 0) {
@@ -122,7 +142,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const RunOptions&
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
-            child::exec(argv.data(), environ, directory, report[1]);
+            child::exec(argv.data(), envp.data(), directory, report[1]);
         }
         close(report[1]);
         report[1] = -1;

@@ -24,6 +24,9 @@ struct RunOptions {
     std::string outputFile;  // standard output goes here, not into the result
     bool errorIntoOutput = false;
     std::string workingDirectory;
+    // Replaces the variables of the same names and adds the others; a name without '=' takes
+    // that variable away.
+    std::vector<std::string> environment;
 };
 
 ProgramRun runProgram(const std::vector<std::string>& command, const RunOptions& options = {});

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/dos_target.h"
+#include "pack/targets/dos_target.h"
 #include "platform/dos/test/floppy_image.h"
 #include "platform/dos/test/two_targets.h"
 #include "tests/support/keys.h"

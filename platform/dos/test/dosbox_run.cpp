@@ -2,10 +2,11 @@
 #include "platform/dos/test/dosbox_run.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
-#include "platform/dos/test/host_program.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
 namespace selfdoc::test {
@@ -42,12 +43,14 @@ std::string configuration(const fs::path& folder, const std::string& machine, in
 
 // DOSBox under a host time limit, with no window, no sound and its own home folder.
 std::string runDosBox(const fs::path& folder) {
-    const fs::path log = folder / "dosbox.log";
-    const int status = runHostProgram(
-        {"timeout", "--kill-after=5", runSeconds, dosBox, "-conf", (folder / "dosbox.conf").string()},
-        {"HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY"}, log);
-    if (status == 124) return std::string("dosbox ran past ") + runSeconds + " s";
-    if (status != 0) return "dosbox failed; its log: " + fileContent(log).value_or("");
+    RunOptions options;
+    options.environment = {"HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY"};
+    options.errorIntoOutput = true;
+    options.deadline = std::chrono::seconds(std::atoi(runSeconds) + 30);  // timeout ends it first
+    const ProgramRun ran =
+        runProgram({"timeout", "--kill-after=5", runSeconds, dosBox, "-conf", (folder / "dosbox.conf").string()}, options);
+    if (ran.status == 124) return std::string("dosbox ran past ") + runSeconds + " s";
+    if (ran.status != 0) return "dosbox failed; its log: " + ran.standardError + ran.standardOutput;
     return "";
 }
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/dos/test/host_program.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
 namespace selfdoc::test {
@@ -17,15 +17,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Plain 8.3 names, as DOS makes them, without long-name entries beside them.
-const std::vector<std::string> mtoolsEnvironment{"MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1"};
+// mtools without long names or checks of the host's drives, its output and errors together.
+RunOptions mtoolsRun() {
+    RunOptions options;
+    options.environment = {"MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1"};
+    options.errorIntoOutput = true;
+    return options;
+}
 
 }  // namespace
 
 std::string mtoolsMissing() {
-    const fs::path log = fs::temp_directory_path() / ("selfdoc-mtools-" + std::to_string(getpid()) + ".log");
-    const int status = runHostProgram({"mformat", "--version"}, mtoolsEnvironment, log);
-    fs::remove(log);
-    return status == 0 ? "" : "mtools is not installed (Debian package mtools)";
+    const bool there = runProgram({"mformat", "--version"}, mtoolsRun()).status == 0;
+    return there ? "" : "mtools is not installed (Debian package mtools)";
 }
 
 FloppyImage::FloppyImage(fs::path path) : path_(std::move(path)) {
@@ -35,12 +39,10 @@ FloppyImage::FloppyImage(fs::path path) : path_(std::move(path)) {
 
 // Runs an mtools command on the image; what it wrote, or an exception when it failed.
 std::string FloppyImage::run(const std::vector<std::string>& arguments) const {
-    const fs::path output = path_.string() + ".out";
-    const int status = runHostProgram(arguments, mtoolsEnvironment, output);
-    const std::string said = fileContent(output).value_or("");
-    fs::remove(output);
-    if (status != 0) throw std::runtime_error(arguments[0] + " failed on " + path_.string() + ": " + said);
-    return said;
+    const ProgramRun ran = runProgram(arguments, mtoolsRun());
+    if (ran.status != 0)
+        throw std::runtime_error(arguments[0] + " failed on " + path_.string() + ": " + ran.standardError + ran.standardOutput);
+    return ran.standardOutput;
 }
 
 void FloppyImage::add(const std::string& name, const std::string& content) {
