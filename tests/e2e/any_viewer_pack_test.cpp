@@ -84,7 +84,7 @@ RunResult pack(const std::vector<std::string>& arguments) {
 }
 
 TEST(AnyViewerPacking, TheManualFitsIn200KbAndReadsBackAsTheUnixViewersDoes) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     TemporaryFolder folder;
     const std::string manual = SELFDOC_SOURCE_DIR "/content/manual.txt";
     const std::string any = folder.file("NOTES.EXE"), unix = folder.file("notes");
@@ -105,7 +105,7 @@ TEST(AnyViewerPacking, TheManualFitsIn200KbAndReadsBackAsTheUnixViewersDoes) {
 }
 
 TEST(AnyViewerPacking, ChecksAgainstTheDosLimitAndRefusesWhatDoesNotFit) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     TemporaryFolder folder;
     // One line of 62,214 bytes and its CR LF: with the line table, one byte more than fits.
     const std::string tooLarge = folder.file("large.txt"), fits = folder.file("fits.txt");

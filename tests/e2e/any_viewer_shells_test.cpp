@@ -97,7 +97,7 @@ private:
 class InEveryShell : public testing::TestWithParam<std::tuple<Scenario, Launch>> {};
 
 TEST_P(InEveryShell, ShowsWhatTheStaticX86ViewerShows) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     const auto& [scenario, launch] = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     if (!typeable(scenario.keys)) GTEST_SKIP() << "a key a terminal cannot send";
@@ -142,7 +142,7 @@ std::string rebuiltFor(const TemporaryFolder& folder, const std::string& machine
 }
 
 TEST(AnyViewer, RebuildsEachLinuxViewerByteForByte) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     const std::string text = "First line\r\nSecond line\r\n";
     TemporaryFolder folder;
     std::string error;
@@ -165,7 +165,7 @@ TEST(AnyViewer, RebuildsEachLinuxViewerByteForByte) {
 class OnQemu : public testing::TestWithParam<Scenario> {};
 
 TEST_P(OnQemu, TheRebuiltAarch64ViewerShowsWhatTheX86ViewerShows) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     const Scenario& scenario = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     if (!typeable(scenario.keys)) GTEST_SKIP() << "a key a terminal cannot send";
@@ -199,7 +199,7 @@ struct PackedManual {
 };
 
 TEST(AnyViewer, RefusesAMachineItCannotServeInOneLineThatNamesItAndTheWebPage) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     StandIns standIns(manual.folder);
@@ -229,7 +229,7 @@ TEST(AnyViewer, RefusesAMachineItCannotServeInOneLineThatNamesItAndTheWebPage) {
 }
 
 TEST(AnyViewer, PipedIntoAShellItSaysItCannotReadItself) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     for (const char* shell : {"dash", "bash", "zsh"}) {
@@ -243,7 +243,7 @@ TEST(AnyViewer, PipedIntoAShellItSaysItCannotReadItself) {
 }
 
 TEST(AnyViewer, NamesItselfByItsFileInItsMessagesAndLeavesNoFileButItsCachedViewer) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     const std::string scratch = manual.folder.file("tmp"), cache = manual.folder.file("cache"),
@@ -278,7 +278,7 @@ TEST(AnyViewer, NamesItselfByItsFileInItsMessagesAndLeavesNoFileButItsCachedView
 }
 
 TEST(AnyViewer, RunsItsCachedViewerOnlyWhileItIsTheUsersOwnAndKeepsOneForEachMachine) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     const std::string cache = manual.folder.file("cache");
@@ -304,7 +304,7 @@ TEST(AnyViewer, RunsItsCachedViewerOnlyWhileItIsTheUsersOwnAndKeepsOneForEachMac
 }
 
 TEST(AnyViewer, ItsViewerTakesTheShownNameAndKeepsItFromWhatItStarts) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     TerminalOptions options = viewerTerminal(manual.path);
@@ -335,7 +335,7 @@ RunResult inPrivateMounts(const PackedManual& manual, const std::string& script)
 }
 
 TEST(AnyViewer, RunsFromFoldersThatLetNoProgramRunThroughSh) {
-    if (const std::string missing = anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
     ASSERT_EQ(manual.failure, "");
     if (const std::string missing = mountsMissing(); !missing.empty()) GTEST_SKIP() << missing;

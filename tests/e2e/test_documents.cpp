@@ -62,11 +62,6 @@ std::string sourceFile(std::string_view relativePath) {
     return std::string(SELFDOC_SOURCE_DIR) + "/" + std::string(relativePath);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool writeFile(const std::string& path, std::string_view bytes, bool executable) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -74,18 +69,6 @@ bool writeFile(const std::string& path, std::string_view bytes, bool executable)
         if (!out) return false;
     }
     return !executable || chmod(path.c_str(), 0755) == 0;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    std::error_code failed;
-    std::string pattern = (std::filesystem::temp_directory_path(failed) / "selfdoc-e2e-XXXXXX").string();
-    if (!failed && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
@@ -100,7 +83,8 @@ std::optional<std::string> packDocument(const TemporaryFolder& folder, std::stri
         target.empty() ? std::vector<std::string>{"--viewer", stubViewer} : std::vector<std::string>{"--target", std::string(target)};
     std::vector<std::string> command{packTool};
     command.insert(command.end(), stub.begin(), stub.end());
-    command.insert(command.end(), {"--encoding", "cp437", "--tabs", "0", "-t", std::string(title), "-o", output, input});
+    command.insert(command.end(), {"--encoding", "cp437", "--from", "markup", "--tabs", "0", "-t", std::string(title), "-o",
+                                   output, input});
     const RunResult run = runWithoutTerminal(command);
     if (run.status != 0) {
         error = "selfdoc-pack failed: " + run.standardError;
@@ -115,6 +99,14 @@ std::string anyStubsMissing() {
     for (const char* stub : {"SELFDOC.COM", "selfdoc.exe", "stubs/linux-x86_64/selfdoc-stub", "stubs/linux-aarch64/selfdoc-stub"})
         if (access((folder + stub).c_str(), R_OK) != 0) return "no " + folder + stub + " to join: this build makes none";
     return "";
+}
+
+std::string packedViewer(const TemporaryFolder& folder, std::string_view name, std::string_view text,
+                         std::string_view title, std::string_view target) {
+    std::string error;
+    const std::optional<std::string> viewer = packDocument(folder, name, text, title, error, target);
+    if (!viewer) throw std::runtime_error("the pack tool made no viewer " + std::string(name) + ": " + error);
+    return *viewer;
 }
 
 std::optional<size_t> findDataSpace(std::string_view binary) {

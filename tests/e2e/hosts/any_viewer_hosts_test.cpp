@@ -61,7 +61,7 @@ std::string firstDifference(const TestRig& rig, const std::vector<HostScreen>& h
 class InDosBox : public testing::TestWithParam<std::tuple<Scenario, const char*>> {};
 
 TEST_P(InDosBox, ShowsWhatTheInMemoryViewerShows) {
-    if (const std::string missing = e2e::anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(e2e::anyStubsMissing(), "");
     const auto& [scenario, machine] = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     ASSERT_EQ(dosBoxMissing(), "");
@@ -91,7 +91,7 @@ std::string onMachineName(const testing::TestParamInfo<std::tuple<Scenario, cons
 // The largest document: its DOS program reaches past 64 KB of the file, so the relocation table
 // lies in the header area.
 TEST(AnyViewerInDosBox, ShowsTheLargestDocumentToItsEnd) {
-    if (const std::string missing = e2e::anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(e2e::anyStubsMissing(), "");
     ASSERT_EQ(dosBoxMissing(), "");
     Scenario largest;
     largest.title = "The largest";
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(SharedScenarios, InDosBox,
 class UnderWine : public testing::TestWithParam<Scenario> {};
 
 TEST_P(UnderWine, ShowsWhatTheInMemoryViewerShows) {
-    if (const std::string missing = e2e::anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(e2e::anyStubsMissing(), "");
     const Scenario& scenario = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     ASSERT_EQ(wineMissing(), "");
@@ -136,7 +136,7 @@ TEST_P(UnderWine, ShowsWhatTheInMemoryViewerShows) {
 INSTANTIATE_TEST_SUITE_P(SharedScenarios, UnderWine, testing::ValuesIn(scenarios()), scenarioName);
 
 TEST(AnyViewerUnderWine, RunsByANameWithoutExe) {
-    if (const std::string missing = e2e::anyStubsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_EQ(e2e::anyStubsMissing(), "");
     ASSERT_EQ(wineMissing(), "");
     ScratchDirectory folder;
     const std::vector<uint8_t> viewer = anyViewerOf(scenarios().front());
