@@ -2,9 +2,11 @@
 //   0000h  the MZ header, to the shell the assignment of a quoted string (any_header.h)
 //   0042h  the shell script, ending in `exit` (any_script.h); the Windows program's PE headers,
 //          pointed at from 003Ch, up to a multiple of 200h
-//          the Linux viewers' bytes after their data spaces, as far as they fit below 1240h
+//          the Linux viewers' bytes after their data spaces, as far as they fit below 1240h,
+//          and the DOS relocation table where it fits too
 //   1240h  the DOS program as the MZ load module, the document in its own carried form; the DOS
-//          relocation table (after the script instead, where this lies past 64 KB)
+//          relocation table if it did not fit above (after the script instead, where this lies
+//          past 64 KB)
 //          the Windows program's sections, each at a multiple of 200h, but its data space's
 //          the document image, used part only: the raw data of the Windows data space's
 //          section, the rest of which the loader makes zeros; and the Linux viewers' data
@@ -136,14 +138,16 @@ ElfParts elfParts(const ElfSpace& elf) {
     return parts;
 }
 
-// The ELF suffixes that fit between the PE headers and the DOS program go there.
-void placeSuffixesFirst(AnyLayout& layout, ElfParts& x86Parts, ElfParts& armParts) {
+// The ELF suffixes that fit between the PE headers and the DOS program go there; returns where
+// the room left begins.
+size_t placeSuffixesFirst(AnyLayout& layout, ElfParts& x86Parts, ElfParts& armParts) {
     size_t at = layout.headersLength;
     for (ElfParts* parts : {&x86Parts, &armParts})
         if (at + parts->suffixLength <= anyDosHeaderBytes) {
             parts->suffixAt = at;
             at += parts->suffixLength;
         }
+    return at;
 }
 
 AnyLayout layOut(size_t headersLength, size_t dosLength, const WindowsParts& windows, const Bytes& image, size_t used,
@@ -154,12 +158,16 @@ AnyLayout layOut(size_t headersLength, size_t dosLength, const WindowsParts& win
     layout.aarch64 = elfParts(arm);
     layout.x86_64.key = contentKey(x86, image, used);
     layout.aarch64.key = contentKey(arm, image, used);
-    placeSuffixesFirst(layout, layout.x86_64, layout.aarch64);
-    // The relocation table after the DOS program where its 16-bit offset reaches that far, else
-    // in the header area after the script (relocationsAt 0 till then).
+    // The relocation table after them where it fits below the DOS program, else after that
+    // where its 16-bit offset reaches, else in the header area after the script (relocationsAt
+    // 0 till then).
+    size_t gap = placeSuffixesFirst(layout, layout.x86_64, layout.aarch64);
+    while (endsTheQuote(uint32_t(gap))) ++gap;
     size_t at = anyDosHeaderBytes + dosLength;
     while (endsTheQuote(uint32_t(at))) ++at;
-    if (at + relocationTableLength <= 0x10000) {
+    if (gap + relocationTableLength <= anyDosHeaderBytes) {
+        layout.relocationsAt = gap;
+    } else if (at + relocationTableLength <= 0x10000) {
         layout.relocationsAt = at;
         at += relocationTableLength;
     }
