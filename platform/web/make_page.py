@@ -10,6 +10,19 @@ def read(path, mode="r"):
         return f.read()
 
 
+def font_licence(copyright_file):
+    """The font's copyright and permission notice: the paragraph of the Debian copyright file for all its files."""
+    paragraphs = read(copyright_file).split("\n\n")
+    fonts = [p for p in paragraphs if p.startswith("Files: *\n")]
+    if len(fonts) != 1:
+        raise SystemExit(f"{copyright_file}: no paragraph for the font files (Files: *)")
+    lines = [line[1:] if line.startswith(" ") else line for line in fonts[0].splitlines()[1:]]
+    notice = "\n".join("" if line == "." else line.rstrip() for line in lines)
+    if "--" in notice:
+        raise SystemExit(f"{copyright_file}: the notice holds '--', which would end the page's comment")
+    return "<!-- About the font: the screen is drawn with a subset of DejaVu Sans Mono.\n" + notice + "\n-->"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", required=True)
@@ -17,6 +30,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--font", required=True, help="the subset font, woff2")
     parser.add_argument("--wasm", required=True)
+    parser.add_argument("--licence", required=True, help="the font's Debian copyright file")
     parser.add_argument("-o", "--output", required=True)
     args = parser.parse_args()
 
@@ -24,7 +38,8 @@ def main():
     viewer = gzip.compress(read(args.wasm, "rb"), compresslevel=9, mtime=0)
     style = read(args.style).replace("/*@font@*/", base64.b64encode(read(args.font, "rb")).decode())
     page = read(args.page)
-    for slot, text in (("/*@style@*/", style), ("/*@script@*/", read(args.script)),
+    for slot, text in (("<!--@licence@-->", font_licence(args.licence)), ("/*@style@*/", style),
+                       ("/*@script@*/", read(args.script)),
                        ("/*@viewer@*/", base64.b64encode(viewer).decode())):
         if page.count(slot) != 1:
             raise SystemExit(f"{args.page}: the slot {slot} is not there exactly once")

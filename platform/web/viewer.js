@@ -4,6 +4,7 @@
   const rows = 25, columns = 80;
   const unwinding = 1, rewinding = 2;
   const screen = document.getElementById("screen");
+  const stage = document.getElementById("stage");
   const frame = document.getElementById("frame");
   const cursorMark = document.getElementById("cursor");
   const note = document.getElementById("note");
@@ -59,7 +60,7 @@
       }
       try {
         const link = document.createElement("a");
-        link.href = URL.createObjectURL(new Blob(done.parts, { type: "application/octet-stream" }));
+        link.href = URL.createObjectURL(new Blob([utf8Text(done.parts)], { type: "text/plain;charset=utf-8" }));
         link.download = done.name;
         link.click();
         setTimeout(() => URL.revokeObjectURL(link.href), 60000);
@@ -109,11 +110,31 @@
     }
   }
 
-  function printText(parts) {
+  function joined(parts) {
     const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
     let at = 0;
     for (const part of parts) bytes.set(part, at), (at += part.length);
-    document.getElementById("print").textContent = Array.from(bytes, (b) => (b === 10 || b === 13 ? String.fromCharCode(b) : glyphs[b])).join("");
+    return bytes;
+  }
+
+  // The text as this machine's editors read it: every byte as its glyph, markup and control bytes
+  // included, NUL as NUL (so that it packs back the same), CR LF as LF.
+  function utf8Text(parts) {
+    const bytes = joined(parts);
+    let text = "";
+    for (let k = 0; k < bytes.length; ++k) {
+      if (bytes[k] === 13 && bytes[k + 1] === 10) {
+        text += "\n";
+        ++k;
+      } else {
+        text += bytes[k] === 0 ? "\0" : glyphs[bytes[k]];
+      }
+    }
+    return bytes.length > 0 && !text.endsWith("\n") ? text + "\n" : text;
+  }
+
+  function printText(parts) {
+    document.getElementById("print").textContent = Array.from(joined(parts), (b) => (b === 10 || b === 13 ? String.fromCharCode(b) : glyphs[b])).join("");
     window.print();
   }
 
@@ -126,7 +147,7 @@
       waiting = true;
       document.body.dataset.keyWaits = String(++keyWaits);
     } else {
-      note.textContent = "The viewer has ended. Reload the page to start it again.";
+      note.textContent = "The viewer has ended. Reload the page to read the document again.";
       document.body.dataset.ended = "yes";
     }
     if (printPending) {
@@ -140,8 +161,18 @@
     if (!waiting) return;
     waiting = false;
     pendingKey = key;
+    // The last key given, for the tests to read.
+    document.body.dataset.lastKey = key.toString(16).padStart(4, "0");
     wasm.asyncify_start_rewind(asyncData);
     resume();
+  }
+
+  const scanKey = (scan) => scan << 8;
+  const up = scanKey(0x48), down = scanKey(0x50), left = scanKey(0x4b), right = scanKey(0x4d);
+  const pageUp = scanKey(0x49), pageDown = scanKey(0x51);
+
+  function giveKeys(key, count) {
+    for (let k = 0; k < count; ++k) giveKey(key);
   }
 
   const namedKeys = { Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f] };
@@ -154,6 +185,17 @@
     F11: 0x85, F12: 0x86,
   };
   const cp437Of = new Map();
+
+  // Ctrl with @, A-Z, [, \, ], ^ or _ types the control byte 00h-1Fh; on a US keyboard 2, 6 and -
+  // are the keys of @, ^ and _.
+  const controlSpots = { 2: "@", 6: "^", "-": "_" };
+  function controlByte(key) {
+    const code = (controlSpots[key] ?? key).toUpperCase().codePointAt(0);
+    return code >= 0x40 && code <= 0x5f ? code - 0x40 : null;
+  }
+  // Ctrl with these reaches the viewer and is kept from the browser, which has no use for it;
+  // Ctrl with a letter, 2, 6 or - also does what the browser does with it.
+  const browserLeavesCtrl = ["@", "[", "\\", "]", "^", "_"];
 
   function modifiersOf(event) {
     return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
@@ -179,8 +221,11 @@
       const us = wasm.us_key(code), scan = us >> 8;
       const lower = event.key.toLowerCase().codePointAt(0);
       if (event.altKey) return { key: [0, scan], take: false };
-      if (event.ctrlKey && lower >= 0x61 && lower <= 0x7a) return { key: [lower - 0x60, scan], take: false };
-      if (event.ctrlKey) return null;
+      if (event.ctrlKey) {
+        const control = controlByte(event.key);
+        if (control === null) return null;
+        return { key: [control, scan], take: browserLeavesCtrl.includes(event.key) };
+      }
       return { key: [us & 255, scan], take: true };
     }
     if (event.ctrlKey || event.altKey || !cp437Of.has(code)) return null;
@@ -191,14 +236,103 @@
     const press = biosKey(event);
     if (!press) return;
     if (press.take) event.preventDefault();
-    // The last key given, for the tests to read.
-    document.body.dataset.lastKey = ((press.key[1] << 8) | press.key[0]).toString(16).padStart(4, "0");
     giveKey(press.key[0] | (press.key[1] << 8));
   }
 
+  // Pointer and touch input: each becomes the keys it stands for, through giveKey like a key press.
+  // A wheel notch (100 pixels in most browsers, 3 lines in others) moves about 3 lines.
+  const wheelLinePixels = 33, textRows = 23;
+  const barWords = {
+    "Esc=Quit": 0x011b, "T=Print": 0x1474, "F=Find": 0x2166, "C=Cont": 0x2e63,
+    "\x18": up, "\x19": down, "\x1a": right, "\x1b": left, PgUp: pageUp, PgDn: pageDown,
+    Home: scanKey(0x47), End: scanKey(0x4f),
+  };
+
+  function wheelPixels(event, delta) {
+    if (event.deltaMode === 1) return delta * wheelLinePixels;
+    if (event.deltaMode === 2) return delta * wheelLinePixels * textRows;
+    return delta;
+  }
+
+  // Whole lines given, the rest kept for the next turn; a turn of a page or more at once is a page.
+  const wheelRest = { x: 0, y: 0 };
+  function onWheel(event) {
+    event.preventDefault();
+    const y = wheelPixels(event, event.deltaY), x = wheelPixels(event, event.deltaX);
+    if (Math.abs(y) >= wheelLinePixels * textRows) {
+      wheelRest.y = 0;
+      giveKey(y > 0 ? pageDown : pageUp);
+      return;
+    }
+    wheelRest.y += y;
+    const lines = Math.trunc(wheelRest.y / wheelLinePixels);
+    wheelRest.y -= lines * wheelLinePixels;
+    giveKeys(lines > 0 ? down : up, Math.abs(lines));
+    // Sideways the viewer moves by its own step, so a step takes a longer turn.
+    wheelRest.x += x;
+    const steps = Math.trunc(wheelRest.x / (3 * wheelLinePixels));
+    wheelRest.x -= steps * 3 * wheelLinePixels;
+    giveKeys(steps > 0 ? right : left, Math.abs(steps));
+  }
+
+  // The cell under a point of the page, as [row, column], or null off the screen.
+  function cellAt(x, y) {
+    const box = screen.getBoundingClientRect();
+    const row = Math.floor(((y - box.top) / box.height) * rows), column = Math.floor(((x - box.left) / box.width) * columns);
+    return row >= 0 && row < rows && column >= 0 && column < columns ? [row, column] : null;
+  }
+
+  // The word of the status row at a column, between commas (the arrows after "Keys=" are words).
+  function statusWordAt(column) {
+    const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
+    const row = Array.from({ length: columns }, (_, k) => String.fromCharCode(cells[2 * ((rows - 1) * columns + k)])).join("");
+    if (row[column] === ",") return null;
+    const begin = row.lastIndexOf(",", column) + 1, end = row.indexOf(",", column);
+    return row.slice(begin, end < 0 ? columns : end).replace(/^Keys=/, "");
+  }
+
+  // A click or a tap on the key bar of the status row presses the key its word names.
+  function onClick(event) {
+    const cell = cellAt(event.clientX, event.clientY);
+    if (!cell || cell[0] !== rows - 1 || !waiting) return;
+    const key = barWords[statusWordAt(cell[1])];
+    if (key !== undefined) giveKey(key);
+  }
+
+  // A swipe up or down scrolls by lines as the finger moves, a fast one a page more at its end;
+  // a swipe sideways moves the view one step.
+  let swipe = null;
+  function onTouchStart(event) {
+    if (event.touches.length !== 1) return (swipe = null);
+    const touch = event.touches[0];
+    swipe = { x: touch.clientX, y: touch.clientY, time: event.timeStamp, lines: 0, dx: 0, dy: 0 };
+  }
+
+  function onTouchMove(event) {
+    event.preventDefault();
+    if (!swipe || event.touches.length !== 1) return;
+    const touch = event.touches[0];
+    swipe.dx = touch.clientX - swipe.x;
+    swipe.dy = touch.clientY - swipe.y;
+    if (Math.abs(swipe.dx) > Math.abs(swipe.dy)) return;
+    const linePixels = Math.max(23 * scale, 12);
+    const lines = Math.trunc(-swipe.dy / linePixels);
+    if (lines !== swipe.lines) giveKeys(lines > swipe.lines ? down : up, Math.abs(lines - swipe.lines));
+    swipe.lines = lines;
+  }
+
+  function onTouchEnd(event) {
+    if (!swipe) return;
+    const { dx, dy } = swipe, time = Math.max(event.timeStamp - swipe.time, 1);
+    swipe = null;
+    if (Math.abs(dx) > 40 && Math.abs(dx) > 2 * Math.abs(dy)) giveKey(dx < 0 ? right : left);
+    else if (Math.abs(dy) > 80 && Math.abs(dy) / time > 1.5) giveKey(dy < 0 ? pageDown : pageUp);
+  }
+
+  let scale = 1;
   function fit() {
-    const scale = Math.min(window.innerWidth / 960, (window.innerHeight - 40) / 575);
-    frame.style.transform = "scale(" + Math.max(scale, 0.1) + ")";
+    scale = Math.max(Math.min(stage.clientWidth / 960, stage.clientHeight / 575), 0.05);
+    frame.style.transform = "translate(-50%, -50%) scale(" + scale + ")";
   }
 
   const carried = bytesOf(document.getElementById("selfdoc-image").textContent);
@@ -213,7 +347,7 @@
   buildScreen();
   for (let byte = 0x80; byte < 256; ++byte) cp437Of.set(wasm.glyph(byte), byte);
   fit();
-  window.addEventListener("resize", fit);
+  new ResizeObserver(fit).observe(stage);
   if (image.length === 0) {
     note.textContent = "This viewer carries no document: make one with selfdoc-pack --target html.";
     return;
@@ -225,5 +359,10 @@
     return;
   }
   document.addEventListener("keydown", onKey);
+  stage.addEventListener("wheel", onWheel, { passive: false });
+  stage.addEventListener("click", onClick);
+  stage.addEventListener("touchstart", onTouchStart, { passive: true });
+  stage.addEventListener("touchmove", onTouchMove, { passive: false });
+  stage.addEventListener("touchend", onTouchEnd);
   resume();
 })();

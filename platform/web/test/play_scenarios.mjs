@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync }
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
+import { execFileSync } from "node:child_process";
 import { chromiumPath, chromiumArguments } from "./chromium.mjs";
 import { firefoxPath, firefoxPreferences } from "./firefox.mjs";
 
@@ -87,6 +88,11 @@ async function waitsOrEnd(page, count) {
   return page.evaluate(() => ({ waits: Number(document.body.dataset.keyWaits ?? 0), ended: document.body.dataset.ended === "yes" }));
 }
 
+// The pack tool's output; it fails the check when the tool fails.
+function packTool(...args) {
+  return execFileSync(process.env.SELFDOC_PACK, args, { stdio: ["ignore", "pipe", "pipe"] });
+}
+
 // A browser may name the file before it has written it all (Firefox writes NAME.part beside it):
 // the file is read once it is there and no part of it is still being written.
 async function downloaded(downloads, name, wantedHex) {
@@ -129,8 +135,14 @@ async function play(browser, scenario) {
     const note = await page.$eval("#note", (p) => p.textContent);
     if (!/ended/.test(note)) throw new Error(`the page does not say the viewer has ended (note: "${note}")`);
     for (const [name, text] of Object.entries(scenario.files)) {
-      const f = await downloaded(downloads, name, text);
+      if (text !== scenario.text) throw new Error(`${name}: the in-memory viewer wrote something other than the document`);
+      const pagePath = join(folder, scenario.page);
+      const f = await downloaded(downloads, name, packTool("--extract", "--encoding", "utf-8", pagePath).toString("hex"));
       if (f) throw new Error(f);
+      const repacked = join(downloads, "repacked.html");
+      packTool("--target", "html", "--viewer", pagePath, "--encoding", "utf-8", "-o", repacked, join(downloads, name));
+      if (!packTool("--extract", repacked).equals(packTool("--extract", pagePath)))
+        throw new Error(`${name} packs into a page that carries another document`);
     }
   } catch (error) {
     problems.push(error.message);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The browser test: writes the scenarios' pages and the in-memory viewer's screens, then plays
 # them in headless Chromium or Firefox. Says what is missing when a tool is not installed.
-#   run-web-scenarios.sh EXPECTATIONS-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING [chromium | firefox]
+#   run-web-scenarios.sh EXPECTATIONS-TOOL PACK-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING [chromium | firefox]
 set -euo pipefail
-tool=$1 stub=$2 scenarios=$3 source=$4 work=$5 missing=${6:-} browser=${7:-chromium}
+tool=$1 pack=$2 stub=$3 scenarios=$4 source=$5 work=$6 missing=${7:-} browser=${8:-chromium}
 
 problems=()
 [ -n "$missing" ] && problems+=("the browser viewer was not built; missing: $missing")
@@ -26,4 +26,4 @@ if [ ${#problems[@]} -gt 0 ]; then
 fi
 rm -rf "$work"
 "$tool" "$stub" "$scenarios" "$source" "$work"
-NODE_PATH="$source/node_modules" node "$source/platform/web/test/play_scenarios.mjs" "$work" "$browser"
+SELFDOC_PACK=$pack NODE_PATH="$source/node_modules" node "$source/platform/web/test/play_scenarios.mjs" "$work" "$browser"
