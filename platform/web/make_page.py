@@ -23,6 +23,13 @@ def font_licence(copyright_file):
     return "<!-- About the font: the screen is drawn with a subset of DejaVu Sans Mono.\n" + notice + "\n-->"
 
 
+def compact_script(script):
+    """The script without its indentation and its comment lines: the page carries it as text, so
+    every byte counts (no line of it continues a string or a template onto the next)."""
+    lines = (line.strip() for line in script.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", required=True)
@@ -39,7 +46,7 @@ def main():
     style = read(args.style).replace("/*@font@*/", base64.b64encode(read(args.font, "rb")).decode())
     page = read(args.page)
     for slot, text in (("<!--@licence@-->", font_licence(args.licence)), ("/*@style@*/", style),
-                       ("/*@script@*/", read(args.script)),
+                       ("/*@script@*/", compact_script(read(args.script))),
                        ("/*@viewer@*/", base64.b64encode(viewer).decode())):
         if page.count(slot) != 1:
             raise SystemExit(f"{args.page}: the slot {slot} is not there exactly once")

@@ -163,6 +163,41 @@ async function typed(page, text) {
   for (const c of text) await press(page, [c.charCodeAt(0), 0]);
 }
 
+// The top line's number and the column the status row shows.
+async function place(page) {
+  const row = await rowText(page, 24);
+  const found = /Row=(\d+),Col=(\d+)/.exec(row);
+  if (!found) throw new Error(`the status row shows no place: "${row}"`);
+  return { row: Number(found[1]), column: Number(found[2]) };
+}
+
+async function keyWaits(page) {
+  return page.evaluate(() => Number(document.body.dataset.keyWaits ?? 0));
+}
+
+// Waits until the viewer has taken `count` more keys (or ended) after `before` waits.
+async function afterKeys(page, before, count) {
+  return waitsOrEnd(page, before + count);
+}
+
+// The middle of a cell of the screen, in the page's pixels.
+async function cellCentre(page, row, column) {
+  return page.$eval("#screen", (screen, row, column) => {
+    const box = screen.getBoundingClientRect();
+    return { x: box.left + ((column + 0.5) * box.width) / 80, y: box.top + ((row + 0.5) * box.height) / 25 };
+  }, row, column);
+}
+
+// Where a word of the status row's key bar stands, as a point to click or tap.
+async function barWord(page, word) {
+  const row = await rowText(page, 24);
+  const at = row.indexOf(word);
+  if (at < 0) throw new Error(`the status row has no "${word}": "${row}"`);
+  return cellCentre(page, 24, at);
+}
+
+const manual = "manual-first-page";
+
 // What only this face does: its file service's reasons, printing, and the keys it keeps from
 // the browser or leaves to it. Each gets a fresh page of the first scenario's document.
 const faceChecks = [
@@ -226,16 +261,149 @@ const faceChecks = [
     const wanted = [true, true, true, true, true, true, true, false, false];
     if (kept.join() !== wanted.join()) throw new Error(`kept from the browser: ${kept.join()}, wanted ${wanted.join()}`);
   }],
+  ["Ctrl with a non-letter gives the control bytes 00h, 1Bh-1Fh; zoom and tab keys stay the browser's too", async (page) => {
+    // Ctrl and the key; the BIOS key as scan and character in hex; whether the browser's action is kept from it.
+    const presses = [["\\", "2b1c", true], ["]", "1b1d", true], ["^", "071e", true], ["_", "0c1f", true], ["[", "1a1b", true],
+      ["@", "0300", true], ["6", "071e", false], ["-", "0c1f", false], ["2", "0300", false], ["=", null, false], ["1", null, false]];
+    const wrong = [];
+    for (const [key, wanted, kept] of presses) {
+      const given = await page.evaluate((key) => {
+        delete document.body.dataset.lastKey;
+        const event = new KeyboardEvent("keydown", { key, ctrlKey: true, cancelable: true, bubbles: true });
+        document.dispatchEvent(event);
+        return { key: document.body.dataset.lastKey ?? null, kept: event.defaultPrevented };
+      }, key);
+      if (given.key !== wanted || given.kept !== kept) wrong.push(`Ctrl+${key} gave ${given.key} (kept ${given.kept}), wanted ${wanted} (kept ${kept})`);
+    }
+    if (wrong.length) throw new Error(wrong.join("; "));
+  }],
+  ["a real Ctrl+\\ and Ctrl+] go into the file name field as 1Ch and 1Dh", async (page) => {
+    await press(page, [0x74, 0x14]);
+    await waitsOrEnd(page, 2);
+    for (const [k, key] of ["\\", "]"].entries()) {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(key);
+      await page.keyboard.up("Control");
+      await waitsOrEnd(page, 3 + k);
+    }
+    const row = await rowText(page, 5);
+    if (row !== "  ENTER: \x1c\x1d") throw new Error(`the field shows "${row}"`);
+  }],
+  ["the wheel moves by lines, the rest kept, and a page at once by a page", async (page) => {
+    const centre = await cellCentre(page, 12, 40);
+    await page.mouse.move(centre.x, centre.y);
+    // The turn in pixels and the top line it leaves: 33 pixels a line, the rest kept for the next turn.
+    const turns = [[100, 4], [-34, 3], [20, 3], [20, 4], [-66, 3], [2000, 25]];
+    for (const [deltaY, wanted] of turns) {
+      const before = (await place(page)).row, waits = await keyWaits(page);
+      await page.mouse.wheel({ deltaY });
+      if (wanted !== before) await afterKeys(page, waits, Math.min(Math.abs(wanted - before), 1));
+      for (let tries = 0; tries < 100 && (await place(page)).row !== wanted; ++tries) await new Promise((r) => setTimeout(r, 20));
+      const now = (await place(page)).row;
+      if (now !== wanted) throw new Error(`a wheel turn of ${deltaY} pixels from line ${before} shows line ${now}, wanted ${wanted}`);
+    }
+  }, manual],
+  ["a click on a word of the status row presses its key", async (page) => {
+    // The word, and the top line and column it leaves.
+    const clicks = [["PgDn", 23, 1], ["\x19", 24, 1], ["\x18", 23, 1], ["\x1a", 23, 21], ["\x1b", 23, 1], ["End", 242, 1], ["PgUp", 220, 1], ["Home", 1, 1]];
+    for (const [word, row, column] of clicks) {
+      const waits = await keyWaits(page);
+      const at = await barWord(page, word);
+      await page.mouse.click(at.x, at.y);
+      await afterKeys(page, waits, 1);
+      const now = await place(page);
+      if (now.row !== row || now.column !== column) throw new Error(`a click on ${word} left line ${now.row} column ${now.column}, wanted ${row} ${column}`);
+    }
+    const waits = await keyWaits(page);
+    const comma = await cellCentre(page, 24, (await rowText(page, 24)).indexOf(","));
+    await page.mouse.click(comma.x, comma.y);
+    const quit = await barWord(page, "Esc=Quit");
+    await page.mouse.click(quit.x, quit.y);
+    const state = await afterKeys(page, waits, 1);
+    if (!state.ended || state.waits !== waits) throw new Error(`a click on the comma and on Esc=Quit: ${JSON.stringify(state)}`);
+  }, manual],
+  ["after Esc the notice of the end shows whole, above nothing, at every size", async (page) => {
+    const sizes = [[320, 480], [390, 844], [1000, 700], [1280, 900], [1920, 1080], [2560, 1440], [480, 320]];
+    const wrong = [];
+    for (const [width, height] of sizes) {
+      await page.setViewport({ width, height });
+      await page.reload();
+      await waitsOrEnd(page, 1);
+      await press(page, [0x1b, 0x01]);
+      await page.waitForFunction(() => document.body.dataset.ended === "yes");
+      const seen = await page.$eval("#note", (note) => {
+        const box = note.getBoundingClientRect();
+        const inside = box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth && box.height > 0;
+        const corners = [[box.left + 2, box.top + 2], [box.right - 2, box.bottom - 2], [(box.left + box.right) / 2, (box.top + box.bottom) / 2]];
+        const onTop = corners.every(([x, y]) => note.contains(document.elementFromPoint(x, y)));
+        const frame = document.getElementById("frame").getBoundingClientRect();
+        return { inside, onTop, apart: frame.bottom <= box.top, text: note.textContent };
+      });
+      if (!seen.inside || !seen.onTop || !seen.apart || !/Reload/.test(seen.text)) wrong.push(`${width} x ${height}: ${JSON.stringify(seen)}`);
+    }
+    if (wrong.length) throw new Error(wrong.join("; "));
+  }],
 ];
 
-async function check(browser, [name, body]) {
+// Touch, on Chromium's emulated touch screen: the protocol's touch events, as a finger gives them.
+async function touchPath(page, points, stepMilliseconds) {
+  const session = await page.createCDPSession();
+  const at = ([x, y]) => [{ x, y, id: 1 }];
+  await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(points[0]) });
+  for (const point of points.slice(1)) {
+    await new Promise((r) => setTimeout(r, stepMilliseconds));
+    await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(point) });
+  }
+  await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await session.detach();
+}
+
+function line(from, to, steps) {
+  return Array.from({ length: steps + 1 }, (_, k) => [from[0] + ((to[0] - from[0]) * k) / steps, from[1] + ((to[1] - from[1]) * k) / steps]);
+}
+
+const touchChecks = [
+  ["a slow swipe scrolls by lines as the finger goes, sideways by a step, a fast one by a page more", async (page) => {
+    await page.setViewport({ width: 960, height: 640, hasTouch: true, isMobile: false });
+    const top = await cellCentre(page, 20, 40), rowPixels = (await cellCentre(page, 21, 40)).y - top.y;
+    // From, to, steps and milliseconds a step; the place the swipe leaves.
+    const swipes = [
+      [[40, 20], [40, 15], 10, 40, 6, 1],
+      [[40, 15], [40, 18], 6, 40, 3, 1],
+      [[60, 10], [20, 10.2], 8, 30, 3, 21],
+      [[20, 10], [60, 10.2], 8, 30, 3, 1],
+      [[40, 20], [40, 6], 3, 5, 3 + 14 + 22, 1],
+    ];
+    for (const [from, to, steps, ms, row, column] of swipes) {
+      const waits = await keyWaits(page);
+      const a = await cellCentre(page, from[1], from[0]), b = await cellCentre(page, to[1], to[0]);
+      await touchPath(page, line([a.x, a.y], [b.x, b.y], steps), ms);
+      await afterKeys(page, waits, 1);
+      for (let tries = 0; tries < 50 && (await place(page)).row !== row; ++tries) await new Promise((r) => setTimeout(r, 20));
+      const now = await place(page);
+      if (now.row !== row || now.column !== column) throw new Error(`a swipe from ${from} to ${to} left line ${now.row} column ${now.column}, wanted ${row} ${column} (a row is ${rowPixels} pixels)`);
+    }
+  }, manual],
+  ["a tap on a word of the status row presses its key", async (page) => {
+    await page.setViewport({ width: 960, height: 640, hasTouch: true, isMobile: false });
+    const waits = await keyWaits(page);
+    const at = await barWord(page, "PgDn");
+    await page.touchscreen.tap(at.x, at.y);
+    await afterKeys(page, waits, 1);
+    const now = await place(page);
+    if (now.row !== 23) throw new Error(`a tap on PgDn left line ${now.row}`);
+  }, manual],
+];
+
+async function check(browser, [name, body, scenarioName]) {
+  const scenario = expected.scenarios.find((s) => s.name === (scenarioName ?? expected.scenarios[0].name));
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.printCalls = 0;
     window.print = () => ++window.printCalls;
   });
   try {
-    await page.goto(pathToFileURL(join(folder, expected.scenarios[0].page)).href);
+    await page.goto(pathToFileURL(join(folder, scenario.page)).href);
     await waitsOrEnd(page, 1);
     await body(page);
     return [];
@@ -285,7 +453,7 @@ try {
     ++failed;
     console.log(`FAILED ${scenario.name}:\n  ${problems.join("\n  ")}`);
   }
-  for (const faceCheck of faceChecks) {
+  for (const faceCheck of browserName === "chromium" ? faceChecks.concat(touchChecks) : faceChecks) {
     const problems = await check(browser, faceCheck);
     if (problems.length === 0) {
       ++passed;
