@@ -8,6 +8,9 @@
   const frame = document.getElementById("frame");
   const cursorMark = document.getElementById("cursor");
   const note = document.getElementById("note");
+  const live = document.getElementById("live");
+  const textView = document.getElementById("text");
+  const typing = document.getElementById("typing");
 
   function bytesOf(base64) {
     const text = atob(base64.trim());
@@ -145,6 +148,7 @@
     if (wasm.asyncify_get_state() === unwinding) {
       wasm.asyncify_stop_unwind();
       waiting = true;
+      announce();
       document.body.dataset.keyWaits = String(++keyWaits);
     } else {
       note.textContent = "The viewer has ended. Reload the page to read the document again.";
@@ -175,7 +179,7 @@
     for (let k = 0; k < count; ++k) giveKey(key);
   }
 
-  const namedKeys = { Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f] };
+  const namedKeys = { Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e] };
   // The cursor and editing keys and F1-F12 by the scan code alone; the viewer's keyboard table
   // gives them with modifiers.
   const modifiableScans = {
@@ -213,7 +217,8 @@
       return { key: [key & 255, key >> 8], take };
     }
     if (event.key === "Pause" || event.key === "Cancel") return event.ctrlKey ? { key: [0, 0], take: true } : null;
-    if (event.key === "Tab" && event.shiftKey) return { key: [0, 0x0f], take: true };
+    // Tab reaches the viewer (which has no use for it) and still moves the focus: no trap.
+    if (event.key === "Tab") return { key: event.shiftKey ? [0, 0x0f] : [0x09, 0x0f], take: false };
     if (namedKeys[event.key]) return { key: namedKeys[event.key], take: !event.ctrlKey && !event.altKey };
     if ([...event.key].length !== 1) return null;
     const code = event.key.codePointAt(0);
@@ -233,6 +238,8 @@
   }
 
   function onKey(event) {
+    // The text view is the browser's to scroll and find in.
+    if (view === "text") return;
     const press = biosKey(event);
     if (!press) return;
     if (press.take) event.preventDefault();
@@ -284,8 +291,7 @@
 
   // The word of the status row at a column, between commas (the arrows after "Keys=" are words).
   function statusWordAt(column) {
-    const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
-    const row = Array.from({ length: columns }, (_, k) => String.fromCharCode(cells[2 * ((rows - 1) * columns + k)])).join("");
+    const row = statusRowText();
     if (row[column] === ",") return null;
     const begin = row.lastIndexOf(",", column) + 1, end = row.indexOf(",", column);
     return row.slice(begin, end < 0 ? columns : end).replace(/^Keys=/, "");
@@ -329,6 +335,147 @@
     else if (Math.abs(dy) > 80 && Math.abs(dy) / time > 1.5) giveKey(dy < 0 ? pageDown : pageUp);
   }
 
+  // The status row as text, one character a byte.
+  function statusRowText() {
+    const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
+    return Array.from({ length: columns }, (_, k) => String.fromCharCode(cells[2 * ((rows - 1) * columns + k)])).join("");
+  }
+
+  // The live line says where the view stands, or what the status row says in its place.
+  function announce() {
+    const row = statusRowText(), at = /Row=(\d+),Col=(\d+)/.exec(row);
+    live.textContent = row.startsWith("Esc=Quit,") && at ? `Line ${Number(at[1])}, column ${Number(at[2])}` : Array.from(row, (c) => glyphs[c.charCodeAt(0)]).join("").trim();
+  }
+
+  // The text view: every line as it reads, its colours as classes, its bookmarks as links.
+  const lines = document.getElementById("lines");
+  const marks = document.getElementById("marks");
+  const markup = { lineEnd: 0, vanishedTilde: 4, colour: 5, marker: 6 };
+  function textLine(start, attribute, onMarker) {
+    const line = document.createElement("div");
+    let run = "", runAttribute = attribute;
+    const close = () => {
+      if (run === "") return;
+      const span = document.createElement("span");
+      span.className = "f" + (runAttribute & 15).toString(16) + " b" + (runAttribute >> 4).toString(16);
+      span.textContent = run;
+      line.appendChild(span);
+      run = "";
+    };
+    for (let at = start, end = wasm.text_end(); at < end; ) {
+      const item = wasm.markup_at(at), kind = item & 255, length = (item >> 8) & 255, value = item >>> 16;
+      if (kind === markup.lineEnd || length === 0) break;
+      if (kind === markup.colour) attribute = value;
+      else if (kind === markup.marker) onMarker(value);
+      else if (kind !== markup.vanishedTilde) {
+        if (attribute !== runAttribute) close(), (runAttribute = attribute);
+        run += glyphs[value];
+      }
+      at += length;
+    }
+    close();
+    if (!line.firstChild) line.textContent = " ";
+    return { line, attribute };
+  }
+
+  // The bookmarks found, in document order: [key character, line].
+  const bookmarks = [];
+  function buildText() {
+    let attribute = 0x07;
+    for (let k = 0, count = wasm.line_count(); k < count; ++k) {
+      const made = textLine(wasm.line_start(k), attribute, (c) => bookmarks.push([c, k]));
+      made.line.id = "line-" + (k + 1);
+      lines.appendChild(made.line);
+      attribute = made.attribute;
+    }
+    const list = marks.querySelector("ul");
+    for (const [c, k] of bookmarks) {
+      const item = document.createElement("li"), link = document.createElement("a");
+      const digit = String.fromCharCode(c);
+      link.href = "#line-" + (k + 1);
+      link.textContent = (digit >= "1" && digit <= "9" ? "F" + digit : digit === "0" ? "F10" : glyphs[c]) + ": " + lines.children[k].textContent.trim().slice(0, 60);
+      item.appendChild(link);
+      list.appendChild(item);
+    }
+    marks.hidden = bookmarks.length === 0;
+  }
+
+  // The first line the text view shows at its top.
+  function firstShownLine() {
+    // A line that shows less than a pixel or two is above the top (rounding differs among browsers).
+    const top = textView.getBoundingClientRect().top + 2;
+    for (let k = 0; k < lines.children.length; ++k) if (lines.children[k].getBoundingClientRect().bottom > top) return k;
+    return 0;
+  }
+
+  // Puts line k on the screen's top row through go to line (N), where the viewer waits for a command.
+  function showLineOnScreen(k) {
+    if (!waiting || !statusRowText().startsWith("Esc=Quit,") || k === wasm.top_line() || k >= 9999) return;
+    giveKey(0x316e);
+    giveKey(scanKey(0x47));
+    for (const digit of String(k + 1)) giveKey(wasm.us_key(digit.charCodeAt(0)));
+    giveKey(0x1c0d);
+  }
+
+  let view = "screen";
+  const viewButton = document.getElementById("view");
+  function showView(name) {
+    if (name === view) return;
+    const screenTop = wasm.top_line(), textTop = firstShownLine();
+    view = name;
+    document.body.dataset.view = name;
+    stage.hidden = name !== "screen";
+    textView.hidden = name !== "text";
+    viewButton.textContent = name === "text" ? "Screen view" : "Text view";
+    if (name === "text") {
+      if (!lines.firstChild) buildText();
+      textView.scrollTop = lines.children[screenTop]?.offsetTop ?? 0;
+      textView.focus();
+    } else {
+      showLineOnScreen(textTop);
+      fit();
+      stage.focus();
+    }
+  }
+
+  // The touch keys: F1-F10 where the document has bookmarks of them, and the keys of the entry
+  // fields; the on-screen keyboard types into a hidden field whose input becomes keys.
+  function addFunctionKeys() {
+    const keys = new Set();
+    for (let k = 0, count = wasm.line_count(); k < count; ++k) textLine(wasm.line_start(k), 7, (c) => keys.add(c));
+    const fkeys = document.getElementById("fkeys");
+    for (let n = 1; n <= 10; ++n) {
+      if (!keys.has(n === 10 ? 0x30 : 0x30 + n)) continue;
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = "F" + n;
+      button.dataset.key = scanKey(0x3a + n).toString(16);
+      fkeys.appendChild(button);
+    }
+  }
+
+  function onBarClick(event) {
+    const button = event.target.closest("button");
+    if (!button) return;
+    if (button === viewButton) return showView(view === "text" ? "screen" : "text");
+    if (button.id === "keyboard") return typing.focus();
+    if (button.dataset.key) giveKey(parseInt(button.dataset.key, 16));
+  }
+
+  // What an on-screen keyboard types arrives as input, not as key presses.
+  function onTyping(event) {
+    for (const c of typing.value) {
+      const code = c.codePointAt(0);
+      if (code < 0x80) giveKey(wasm.us_key(code));
+      else if (cp437Of.has(code)) giveKey(cp437Of.get(code));
+    }
+    typing.value = "";
+  }
+
+  function onTypingBefore(event) {
+    if (event.inputType === "deleteContentBackward") event.preventDefault(), giveKey(0x0e08);
+  }
+
   let scale = 1;
   function fit() {
     scale = Math.max(Math.min(stage.clientWidth / 960, stage.clientHeight / 575), 0.05);
@@ -348,6 +495,8 @@
   for (let byte = 0x80; byte < 256; ++byte) cp437Of.set(wasm.glyph(byte), byte);
   fit();
   new ResizeObserver(fit).observe(stage);
+  // A page needs a title, also where the document carries none.
+  if (document.title.trim() === "") document.title = "selfdoc document";
   if (image.length === 0) {
     note.textContent = "This viewer carries no document: make one with selfdoc-pack --target html.";
     return;
@@ -359,10 +508,18 @@
     return;
   }
   document.addEventListener("keydown", onKey);
+  addFunctionKeys();
+  document.getElementById("bar").addEventListener("click", onBarClick);
+  typing.addEventListener("input", onTyping);
+  typing.addEventListener("beforeinput", onTypingBefore);
+
   stage.addEventListener("wheel", onWheel, { passive: false });
   stage.addEventListener("click", onClick);
   stage.addEventListener("touchstart", onTouchStart, { passive: true });
   stage.addEventListener("touchmove", onTouchMove, { passive: false });
   stage.addEventListener("touchend", onTouchEnd);
   resume();
+  // Where 80 columns would be narrower than about 7 pixels a cell, the text view comes first.
+  if (window.innerWidth / columns < 7) showView("text");
+  else stage.focus();
 })();

@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
+import { createRequire } from "node:module";
 import { chromiumPath, chromiumArguments } from "./chromium.mjs";
 import { firefoxPath, firefoxPreferences } from "./firefox.mjs";
 
@@ -198,6 +199,35 @@ async function barWord(page, word) {
 
 const manual = "manual-first-page";
 
+async function screenView(page) {
+  if ((await page.evaluate(() => document.body.dataset.view)) === "text") await page.click("#view");
+}
+
+// The levels A and AA of the accessibility guidelines, as axe-core names them.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+async function accessibilityViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] } });
+    return result.violations.map((v) => `${v.id} (${v.nodes.length}: ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")})`);
+  });
+}
+
+// The text view's lines, each as its text and its runs' colour classes.
+async function textViewLines(page) {
+  return page.$$eval("#lines > div", (lines) => lines.map((line) => ({
+    text: line.textContent, classes: [...line.children].map((span) => span.className).join(" "),
+  })));
+}
+
+// The lines the text view shows at its top, by the line numbers it gives them.
+async function textTop(page) {
+  return page.evaluate(() => {
+    const top = document.getElementById("text").getBoundingClientRect().top + 2;
+    return [...document.querySelectorAll("#lines > div")].findIndex((line) => line.getBoundingClientRect().bottom > top) + 1;
+  });
+}
+
 // What only this face does: its file service's reasons, printing, and the keys it keeps from
 // the browser or leaves to it. Each gets a fresh page of the first scenario's document.
 const faceChecks = [
@@ -329,6 +359,7 @@ const faceChecks = [
       await page.setViewport({ width, height });
       await page.reload();
       await waitsOrEnd(page, 1);
+      await screenView(page);
       await press(page, [0x1b, 0x01]);
       await page.waitForFunction(() => document.body.dataset.ended === "yes");
       const seen = await page.$eval("#note", (note) => {
@@ -343,6 +374,58 @@ const faceChecks = [
     }
     if (wrong.length) throw new Error(wrong.join("; "));
   }],
+  ["the text view shows the lines as they read, colours as classes, bookmarks as links, and keeps the place both ways", async (page) => {
+    const marked = "colour-markup";
+    await page.goto(pathToFileURL(join(folder, expected.scenarios.find((s) => s.name === marked).page)).href);
+    await waitsOrEnd(page, 1);
+    await page.click("#view");
+    const lines = await textViewLines(page);
+    // The line ~1FWhite on blue~07, grey, ~~ tilde, ~4 ~#1marker
+    const wanted = { text: "White on blue, grey, ~ tilde, 4 marker" };
+    if (!lines.some((l) => l.text === wanted.text && l.classes === "ff b1 f7 b0"))
+      throw new Error(`no line reads ${JSON.stringify(wanted.text)} in white on blue, then grey: ${JSON.stringify(lines)}`);
+    const links = await page.$$eval("#marks a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
+    if (links.length !== 1 || !links[0][0].startsWith("F1: White on blue") || !/^#line-\d+$/.test(links[0][1]))
+      throw new Error(`bookmark links: ${JSON.stringify(links)}`);
+    if (await page.evaluate(() => document.activeElement?.id) !== "text") throw new Error("the text view has no focus");
+  }],
+  ["the place is kept from the screen to the text and back", async (page) => {
+    await page.setViewport({ width: 1000, height: 700 });
+    for (const key of [[0, 0x51], [0, 0x51], [0, 0x50]]) await press(page, key);
+    await waitsOrEnd(page, 4);
+    await page.click("#view");
+    const top = await textTop(page);
+    if (top !== 46) throw new Error(`the text view starts at line ${top}, the screen at 46`);
+    await page.$eval("#text", (view) => (view.scrollTop = document.getElementById("line-120").offsetTop));
+    const waits = await keyWaits(page);
+    await page.click("#view");
+    await afterKeys(page, waits, 1);
+    for (let tries = 0; tries < 50 && (await place(page)).row !== 120; ++tries) await new Promise((r) => setTimeout(r, 20));
+    const back = await place(page);
+    if (back.row !== 120) throw new Error(`back on the screen at line ${back.row}, the text view was at 120`);
+    if (await page.evaluate(() => document.activeElement?.id) !== "stage") throw new Error("the screen has no focus");
+  }, manual],
+  ["the page starts with the focus on the screen, Tab leaves it in order, and the live line says the place", async (page) => {
+    if (await page.evaluate(() => document.activeElement?.id) !== "stage") throw new Error("the focus does not start on the screen");
+    const order = [];
+    for (let k = 0; k < 3; ++k) {
+      await page.keyboard.press("Tab");
+      order.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent || document.activeElement?.tagName));
+    }
+    if (order[0] !== "view") throw new Error(`Tab goes to ${order.join(", ")}`);
+    await press(page, [0, 0x51]);
+    await page.waitForFunction(() => document.getElementById("live").textContent === "Line 23, column 1", { timeout: 10000 });
+  }, manual],
+];
+
+// Chromium only: the accessibility check, touch on an emulated touch screen, and the phone.
+const chromiumChecks = [
+  ["axe-core finds no violation of level A or AA in the screen view or the text view", async (page) => {
+    const inScreen = await accessibilityViolations(page);
+    await page.click("#view");
+    const inText = await accessibilityViolations(page);
+    if (inScreen.length || inText.length) throw new Error(`screen view: ${inScreen.join("; ") || "none"}; text view: ${inText.join("; ") || "none"}`);
+  }, manual],
 ];
 
 // Touch, on Chromium's emulated touch screen: the protocol's touch events, as a finger gives them.
@@ -365,6 +448,7 @@ function line(from, to, steps) {
 const touchChecks = [
   ["a slow swipe scrolls by lines as the finger goes, sideways by a step, a fast one by a page more", async (page) => {
     await page.setViewport({ width: 960, height: 640, hasTouch: true, isMobile: false });
+    await waitsOrEnd(page, 1);
     const top = await cellCentre(page, 20, 40), rowPixels = (await cellCentre(page, 21, 40)).y - top.y;
     // From, to, steps and milliseconds a step; the place the swipe leaves.
     const swipes = [
@@ -386,6 +470,7 @@ const touchChecks = [
   }, manual],
   ["a tap on a word of the status row presses its key", async (page) => {
     await page.setViewport({ width: 960, height: 640, hasTouch: true, isMobile: false });
+    await waitsOrEnd(page, 1);
     const waits = await keyWaits(page);
     const at = await barWord(page, "PgDn");
     await page.touchscreen.tap(at.x, at.y);
@@ -453,7 +538,7 @@ try {
     ++failed;
     console.log(`FAILED ${scenario.name}:\n  ${problems.join("\n  ")}`);
   }
-  for (const faceCheck of browserName === "chromium" ? faceChecks.concat(touchChecks) : faceChecks) {
+  for (const faceCheck of browserName === "chromium" ? faceChecks.concat(chromiumChecks, touchChecks) : faceChecks) {
     const problems = await check(browser, faceCheck);
     if (problems.length === 0) {
       ++passed;

@@ -18,7 +18,9 @@ firefox)
 *)
   problems+=("a browser: $browser is neither chromium nor firefox") ;;
 esac
-[ -d "$source/node_modules/puppeteer-core" ] || problems+=("puppeteer-core (run npm ci in the repository)")
+for module in puppeteer-core axe-core; do
+  [ -d "$source/node_modules/$module" ] || problems+=("$module (run npm ci in the repository)")
+done
 if [ ${#problems[@]} -gt 0 ]; then
   echo "browser test cannot run:"
   printf '  %s\n' "${problems[@]}"
