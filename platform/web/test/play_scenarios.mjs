@@ -1,7 +1,9 @@
 // Plays the shared scenarios on the browser viewer in headless Chromium or Firefox with real key
 // events, comparing text, colours and cursor with the in-memory viewer's at every key wait and
 // at the end, the downloads byte for byte, and that the page asks for nothing from the network.
-//   node play_scenarios.mjs EXPECTATIONS-DIR [chromium | firefox]
+// In "phone", Chromium emulates a phone with a touch screen and plays every key that has a touch
+// form by touch: the status row's words, the touch keys, swipes and the on-screen keyboard.
+//   node play_scenarios.mjs EXPECTATIONS-DIR [chromium | firefox | phone]
 import { launch } from "puppeteer-core";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -14,7 +16,8 @@ import { firefoxPath, firefoxPreferences } from "./firefox.mjs";
 
 const folder = resolve(process.argv[2] ?? ".");
 const browserName = process.argv[3] ?? "chromium";
-if (browserName !== "chromium" && browserName !== "firefox") throw new Error(`no browser "${browserName}": chromium or firefox`);
+if (!["chromium", "firefox", "phone"].includes(browserName)) throw new Error(`no browser "${browserName}": chromium, firefox or phone`);
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const expected = JSON.parse(readFileSync(join(folder, "scenarios.json"), "utf8"));
 const cp437Of = new Map(expected.glyphs.map((point, code) => [point, code]));
 cp437Of.set(0x20, 0x20);
@@ -105,6 +108,9 @@ async function downloaded(downloads, name, wantedHex) {
   return bytes === wantedHex ? "" : `${name} differs from the text (${bytes.length / 2} bytes, wanted ${wantedHex.length / 2})`;
 }
 
+// How many keys of the scenarios went by touch, and how many had no touch form.
+const touchCount = { touched: 0, pressed: 0 };
+
 async function play(browser, scenario) {
   const downloads = await browser.downloadsFor(scenario);
   const page = await browser.newPage();
@@ -119,7 +125,9 @@ async function play(browser, scenario) {
   page.on("pageerror", (error) => problems.push("page error: " + error.message));
   await browser.saveDownloads(page, downloads);
   try {
+    if (browserName === "phone") await page.setViewport(phone);
     await page.goto(url);
+    if (browserName === "phone") await waitsOrEnd(page, 1), await tapToScreenView(page);
     let waits = 0;
     for (;;) {
       const state = await waitsOrEnd(page, waits + 1);
@@ -128,7 +136,9 @@ async function play(browser, scenario) {
       if (waits > scenario.waits.length) throw new Error(`the page waited for key ${waits}; the in-memory viewer ended after ${scenario.waits.length}`);
       const d = difference(await shownScreen(page), scenario.waits[waits - 1]);
       if (d) throw new Error(`at key wait ${waits}: ${d}`);
-      await press(page, waits <= scenario.keys.length ? scenario.keys[waits - 1] : [0x1b, 0x01]);
+      const key = waits <= scenario.keys.length ? scenario.keys[waits - 1] : [0x1b, 0x01];
+      if (browserName === "phone") await touchPress(page, key, touchCount);
+      else await press(page, key);
     }
     if (waits !== scenario.waits.length) throw new Error(`the page waited for ${waits} keys, the in-memory viewer for ${scenario.waits.length}`);
     const d = difference(await shownScreen(page), scenario.final);
@@ -418,8 +428,93 @@ const faceChecks = [
   }, manual],
 ];
 
+async function tap(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  if (!box) throw new Error(`${selector} is not shown`);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+async function tapToScreenView(page) {
+  if ((await page.evaluate(() => document.body.dataset.view)) === "text") await tap(page, "#view");
+}
+
+// What the on-screen keyboard gives: text composed into the focused field, no key presses.
+async function touchType(page, text) {
+  await tap(page, "#keyboard");
+  const session = await page.createCDPSession();
+  await session.send("Input.insertText", { text });
+  await session.detach();
+}
+
+// The key (scan and character in hex) a word of the status row stands for at the command level.
+const wordOfKey = { "011b": "Esc=Quit", 4800: "\x18", 5000: "\x19", "4d00": "\x1a", "4b00": "\x1b", 4900: "PgUp", 5100: "PgDn",
+  4700: "Home", "4f00": "End", 1474: "T=Print", 2166: "F=Find", "2e63": "C=Cont" };
+
+// Plays a key by touch where it has a touch form: a word of the status row, a touch key, or the
+// on-screen keyboard; by a key press only where it has none.
+async function touchPress(page, [character, scan], count) {
+  const key = ((scan << 8) | character).toString(16).padStart(4, "0");
+  const status = await rowText(page, 24);
+  const atCommand = status.startsWith("Esc=Quit,");
+  ++count.touched;
+  if (atCommand && wordOfKey[key]) {
+    const at = await barWord(page, wordOfKey[key]);
+    return page.touchscreen.tap(at.x, at.y);
+  }
+  if (["1c0d", "011b", "316e"].includes(key)) return tap(page, `.touch [data-key='${key}']`);
+  if (character === 0 && scan >= 0x3b && scan <= 0x44 && (await page.$(`#fkeys [data-key='${(scan << 8).toString(16)}']`)))
+    return tap(page, `#fkeys [data-key='${(scan << 8).toString(16)}']`);
+  if (character >= 0x20 && character < 0x7f && pressFor([character, scan])?.modifiers.length === 0) return touchType(page, String.fromCharCode(character));
+  --count.touched;
+  ++count.pressed;
+  return press(page, [character, scan]);
+}
+
 // Chromium only: the accessibility check, touch on an emulated touch screen, and the phone.
 const chromiumChecks = [
+  ["on a phone with no keyboard a reader pages to the end, finds a word, jumps to a bookmark, writes the text and quits, by touch alone", async (page, browser) => {
+    const downloads = await browser.downloadsFor();
+    await browser.saveDownloads(page, downloads);
+    await page.setViewport(phone);
+    await waitsOrEnd(page, 1);
+    if ((await page.evaluate(() => document.body.dataset.view)) !== "text") throw new Error("the phone does not start in the text view");
+    await tapToScreenView(page);
+    const step = async (what, act, wanted) => {
+      const waits = await keyWaits(page);
+      await act();
+      await afterKeys(page, waits, 1);
+      for (let tries = 0; tries < 50 && !(await wanted()); ++tries) await new Promise((r) => setTimeout(r, 20));
+      if (!(await wanted())) throw new Error(`${what}: the status row shows "${await rowText(page, 24)}"`);
+    };
+    const at = async (row) => (await place(page)).row === row;
+    const top = await cellCentre(page, 18, 40), higher = await cellCentre(page, 8, 40);
+    // A slow swipe scrolls by lines, less than a page.
+    await step("a swipe up", () => touchPath(page, line([top.x, top.y], [higher.x, higher.y], 10), 30),
+      async () => { const row = (await place(page)).row; return row > 2 && row < 23; });
+    await step("a tap on End", async () => { const w = await barWord(page, "End"); await page.touchscreen.tap(w.x, w.y); }, () => at(242));
+    await step("a tap on F=Find", async () => { const w = await barWord(page, "F=Find"); await page.touchscreen.tap(w.x, w.y); },
+      async () => (await rowText(page, 24)).startsWith("Enter string:"));
+    await touchType(page, "CHECKING");
+    // The search begins at the document's start: the list of bookmarks first, then the heading.
+    await step("finding CHECKING", () => tap(page, "[data-key='1c0d']"), () => at(10));
+    await step("a tap on C=Cont", async () => { const w = await barWord(page, "C=Cont"); await page.touchscreen.tap(w.x, w.y); }, () => at(199));
+    await step("a tap on F3", () => tap(page, "#fkeys [data-key='3d00']"), () => at(67));
+    await step("a tap on T=Print", async () => { const w = await barWord(page, "T=Print"); await page.touchscreen.tap(w.x, w.y); },
+      async () => (await rowText(page, 5)).startsWith("  ENTER:"));
+    await touchType(page, "manual.txt");
+    await step("writing manual.txt", () => tap(page, "[data-key='1c0d']"), () => at(67));
+    const pagePath = join(folder, expected.scenarios.find((s) => s.name === manual).page);
+    const d = await downloaded(downloads, "manual.txt", packTool("--extract", "--encoding", "utf-8", pagePath).toString("hex"));
+    if (d) throw new Error(d);
+    const quit = await barWord(page, "Esc=Quit");
+    await page.touchscreen.tap(quit.x, quit.y);
+    await page.waitForFunction(() => document.body.dataset.ended === "yes", { timeout: 10000 });
+    const notice = await page.$eval("#note", (note) => {
+      const box = note.getBoundingClientRect();
+      return box.bottom <= innerHeight && box.top >= 0 && note.textContent;
+    });
+    if (!notice || !/Reload/.test(notice)) throw new Error(`the end notice: ${notice}`);
+  }, manual],
   ["axe-core finds no violation of level A or AA in the screen view or the text view", async (page) => {
     const inScreen = await accessibilityViolations(page);
     await page.click("#view");
@@ -490,7 +585,7 @@ async function check(browser, [name, body, scenarioName]) {
   try {
     await page.goto(pathToFileURL(join(folder, scenario.page)).href);
     await waitsOrEnd(page, 1);
-    await body(page);
+    await body(page, browser);
     return [];
   } catch (error) {
     return [error.message];
@@ -504,7 +599,7 @@ async function check(browser, [name, body, scenarioName]) {
 async function launchBrowser() {
   const work = mkdtempSync(join(tmpdir(), `selfdoc-${browserName}-`));
   let browser;
-  if (browserName === "chromium") {
+  if (browserName !== "firefox") {
     browser = await launch({ executablePath: chromiumPath(), args: chromiumArguments(join(work, "profile")), headless: true });
     browser.downloadsFor = async () => mkdtempSync(join(work, "downloads-"));
     browser.saveDownloads = async (page, downloads) => {
@@ -538,7 +633,8 @@ try {
     ++failed;
     console.log(`FAILED ${scenario.name}:\n  ${problems.join("\n  ")}`);
   }
-  for (const faceCheck of browserName === "chromium" ? faceChecks.concat(chromiumChecks, touchChecks) : faceChecks) {
+  const checks = { chromium: faceChecks.concat(chromiumChecks, touchChecks), firefox: faceChecks, phone: [] }[browserName];
+  for (const faceCheck of checks) {
     const problems = await check(browser, faceCheck);
     if (problems.length === 0) {
       ++passed;
@@ -551,5 +647,6 @@ try {
   await browser.close();
   rmSync(browser.work, { recursive: true, force: true });
 }
+if (browserName === "phone") console.log(`phone: ${touchCount.touched} keys by touch, ${touchCount.pressed} with no touch form pressed`);
 console.log(`${browserName}: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 && passed > 0 ? 0 : 1);

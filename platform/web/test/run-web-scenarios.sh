@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser test: writes the scenarios' pages and the in-memory viewer's screens, then plays
 # them in headless Chromium or Firefox. Says what is missing when a tool is not installed.
-#   run-web-scenarios.sh EXPECTATIONS-TOOL PACK-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING [chromium | firefox]
+#   run-web-scenarios.sh EXPECTATIONS-TOOL PACK-TOOL STUB SCENARIOS SOURCE-DIR WORK-DIR MISSING [chromium | firefox | phone]
 set -euo pipefail
 tool=$1 pack=$2 stub=$3 scenarios=$4 source=$5 work=$6 missing=${7:-} browser=${8:-chromium}
 
@@ -9,7 +9,7 @@ problems=()
 [ -n "$missing" ] && problems+=("the browser viewer was not built; missing: $missing")
 command -v node >/dev/null || problems+=("node (Debian package nodejs)")
 case $browser in
-chromium)
+chromium | phone)
   [ -n "${SELFDOC_CHROMIUM:-}" ] || command -v chromium >/dev/null ||
     problems+=("chromium (Debian package chromium, or set SELFDOC_CHROMIUM)") ;;
 firefox)
