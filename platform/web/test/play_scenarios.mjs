@@ -247,6 +247,8 @@ const faceChecks = [
     await press(page, [0x0d, 0x1c]);
     const row = await rowText(page, 24);
     if (row !== "Not written: a/b: a download takes a file name, no folder") throw new Error(`status row: "${row}"`);
+    const said = await page.$eval("#live", (p) => p.textContent);
+    if (said !== row) throw new Error(`the live line says "${said}"`);
   }],
   ["LPT1 prints the text once the viewer waits again", async (page) => {
     await press(page, [0x74, 0x14]);
@@ -514,6 +516,20 @@ const chromiumChecks = [
       return box.bottom <= innerHeight && box.top >= 0 && note.textContent;
     });
     if (!notice || !/Reload/.test(notice)) throw new Error(`the end notice: ${notice}`);
+  }, manual],
+  ["screenshots of each view, on a desktop and on a phone, for the README", async (page) => {
+    const shots = join(folder, "screenshots");
+    mkdirSync(shots, { recursive: true });
+    await page.setViewport({ width: 1000, height: 680 });
+    await waitsOrEnd(page, 1);
+    await page.screenshot({ path: join(shots, "screen-view.png") });
+    await page.click("#view");
+    await page.screenshot({ path: join(shots, "text-view.png") });
+    await page.setViewport({ ...phone, deviceScaleFactor: 1 });
+    await waitsOrEnd(page, 1);
+    await page.screenshot({ path: join(shots, "phone-text-view.png") });
+    await tapToScreenView(page);
+    await page.screenshot({ path: join(shots, "phone-screen-view.png") });
   }, manual],
   ["axe-core finds no violation of level A or AA in the screen view or the text view", async (page) => {
     const inScreen = await accessibilityViolations(page);
