@@ -3,8 +3,9 @@
 
 #include "document/document_image.h"
 #include "platform/dos/dos_console.h"
+#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_space.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc::dos {

@@ -9,7 +9,7 @@
 #include "document/image_format.h"
 #include "document/markup.h"
 #include "platform/web/web_console.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 #define SELFDOC_EXPORT(name) extern "C" __attribute__((export_name(#name)))

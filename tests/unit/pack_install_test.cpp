@@ -10,7 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "pack/document_source.h"
+#include "pack/reading/document_source.h"
+#include "tests/support/files.h"
 
 namespace selfdoc {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/dos/test/two_targets.h"
 #include "document/carried_space.h"
 #include "document/image_format.h"
-#include "pack/dos_target.h"
-#include "pack/image_builder.h"
+#include "pack/image/image_builder.h"
+#include "pack/targets/dos_target.h"
+#include "platform/dos/test/two_targets.h"
 #include "tests/support/shipped_manual.h"
 
 namespace selfdoc::test {
@@ -213,7 +213,7 @@ TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {
         const char* notice;
     } cases[] = {
         {"a drive that is not there", "Q:\\OUT.TXT", "Not written: Q:\\OUT.TXT: path not found"},
-        {"the name of a directory, which DOSBox does not find as a file", "SUB", "Not written: SUB: file not found"},
+        {"the name of a directory", "SUB", "Not written: SUB: a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
