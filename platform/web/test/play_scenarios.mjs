@@ -386,7 +386,7 @@ const faceChecks = [
     }
     if (wrong.length) throw new Error(wrong.join("; "));
   }],
-  ["the text view shows the lines as they read, colours as classes, bookmarks as links, and keeps the place both ways", async (page) => {
+  ["the text view shows the lines as they read, colours as classes, bookmarks as links, and leaves the keys to the browser", async (page) => {
     const marked = "colour-markup";
     await page.goto(pathToFileURL(join(folder, expected.scenarios.find((s) => s.name === marked).page)).href);
     await waitsOrEnd(page, 1);
@@ -400,6 +400,12 @@ const faceChecks = [
     if (links.length !== 1 || !links[0][0].startsWith("F1: White on blue") || !/^#line-\d+$/.test(links[0][1]))
       throw new Error(`bookmark links: ${JSON.stringify(links)}`);
     if (await page.evaluate(() => document.activeElement?.id) !== "text") throw new Error("the text view has no focus");
+    const taken = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", { key: "PageDown", cancelable: true, bubbles: true });
+      document.getElementById("text").dispatchEvent(event);
+      return { kept: event.defaultPrevented, waits: document.body.dataset.keyWaits };
+    });
+    if (taken.kept || taken.waits !== "1") throw new Error(`PgDn in the text view: ${JSON.stringify(taken)}`);
   }],
   ["the place is kept from the screen to the text and back", async (page) => {
     await page.setViewport({ width: 1000, height: 700 });
