@@ -3,6 +3,7 @@
 import argparse
 import base64
 import gzip
+import re
 
 
 def read(path, mode="r"):
@@ -30,11 +31,19 @@ def compact_script(script):
     return "\n".join(line for line in lines if line and not line.startswith("//"))
 
 
+def compact_style(style):
+    """The style without its comments and indentation (no rule of it holds a comment's opening in
+    a string)."""
+    style = re.sub(r"/\*(?!@font@).*?\*/", "", style, flags=re.S)
+    lines = (line.strip() for line in style.splitlines())
+    return "\n".join(line for line in lines if line)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", required=True)
     parser.add_argument("--style", required=True)
-    parser.add_argument("--script", required=True)
+    parser.add_argument("--script", required=True, action="append", help="the scripts, in the order they run")
     parser.add_argument("--font", required=True, help="the subset font, woff2")
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--licence", required=True, help="the font's Debian copyright file")
@@ -43,10 +52,10 @@ def main():
 
     # mtime 0: the same inputs give the same page.
     viewer = gzip.compress(read(args.wasm, "rb"), compresslevel=9, mtime=0)
-    style = read(args.style).replace("/*@font@*/", base64.b64encode(read(args.font, "rb")).decode())
+    style = compact_style(read(args.style)).replace("/*@font@*/", base64.b64encode(read(args.font, "rb")).decode())
     page = read(args.page)
     for slot, text in (("<!--@licence@-->", font_licence(args.licence)), ("/*@style@*/", style),
-                       ("/*@script@*/", compact_script(read(args.script))),
+                       ("/*@script@*/", '"use strict";\n' + compact_script("\n".join(read(script) for script in args.script))),
                        ("/*@viewer@*/", base64.b64encode(viewer).decode())):
         if page.count(slot) != 1:
             raise SystemExit(f"{args.page}: the slot {slot} is not there exactly once")
