@@ -22,13 +22,18 @@ function listenToPointer(stage, screen, viewer) {
     return delta;
   }
 
-  // Whole lines given, the rest kept for the next turn; a turn of a page or more at once is a page.
-  const wheelRest = { x: 0, y: 0 };
+  // Whole lines given, the rest kept for the next turn. A page turned at once, or within a fling's
+  // few milliseconds (a trackpad's or a spun wheel's burst), is a page.
+  const wheelRest = { x: 0, y: 0 }, pagePixels = wheelLinePixels * textRows, flingMilliseconds = 120;
+  let burst = [];
   function onWheel(event) {
     event.preventDefault();
     const y = wheelPixels(event, event.deltaY), x = wheelPixels(event, event.deltaX);
-    if (Math.abs(y) >= wheelLinePixels * textRows) {
+    burst = burst.filter((turn) => event.timeStamp - turn.time < flingMilliseconds);
+    burst.push({ time: event.timeStamp, y });
+    if (Math.abs(burst.reduce((sum, turn) => sum + turn.y, 0)) >= pagePixels) {
       wheelRest.y = 0;
+      burst = [];
       giveKey(y > 0 ? pageDown : pageUp);
       return;
     }
@@ -69,6 +74,7 @@ function listenToPointer(stage, screen, viewer) {
   // A swipe up or down scrolls by lines as the finger moves, a fast one a page more at its end;
   // a swipe sideways moves the view one step.
   let swipe = null;
+  const flingPixelsPerMillisecond = 0.8;
   function onTouchStart(event) {
     if (event.touches.length !== 1) return (swipe = null);
     const touch = event.touches[0];
@@ -93,7 +99,7 @@ function listenToPointer(stage, screen, viewer) {
     const { dx, dy } = swipe, time = Math.max(event.timeStamp - swipe.time, 1);
     swipe = null;
     if (Math.abs(dx) > 40 && Math.abs(dx) > 2 * Math.abs(dy)) giveKey(dx < 0 ? right : left);
-    else if (Math.abs(dy) > 80 && Math.abs(dy) / time > 1.5) giveKey(dy < 0 ? pageDown : pageUp);
+    else if (Math.abs(dy) > 80 && Math.abs(dy) / time > flingPixelsPerMillisecond) giveKey(dy < 0 ? pageDown : pageUp);
   }
 
   stage.addEventListener("wheel", onWheel, { passive: false });

@@ -345,6 +345,23 @@ const faceChecks = [
       if (now !== wanted) throw new Error(`a wheel turn of ${deltaY} pixels from line ${before} shows line ${now}, wanted ${wanted}`);
     }
   }, manual],
+  ["a fling of the wheel adds a page to its lines, where the same turns slowly give lines only", async (page) => {
+    // Twelve turns of 100 pixels: slowly 36 lines; in a burst 21 lines, then a page once the burst
+    // reaches a page's 759 pixels, then 12 lines more.
+    const turns = (pause) => page.$eval("#stage", async (stage, pause) => {
+      for (let k = 0; k < 12; ++k) {
+        stage.dispatchEvent(new WheelEvent("wheel", { deltaY: 100, deltaMode: 0, cancelable: true, bubbles: true }));
+        if (pause) await new Promise((r) => setTimeout(r, pause));
+      }
+    }, pause);
+    await turns(150);
+    const slow = (await place(page)).row;
+    await press(page, [0, 0x47]);
+    await page.waitForFunction(() => /Row=0001/.test(document.getElementById("live").textContent) || document.getElementById("live").textContent === "Line 1, column 1");
+    await turns(0);
+    const fast = (await place(page)).row;
+    if (slow !== 37 || fast !== 56) throw new Error(`slow turns left line ${slow}, wanted 37; a burst ${fast}, wanted 56`);
+  }, manual],
   ["a click on a word of the status row presses its key", async (page) => {
     // The word, and the top line and column it leaves.
     const clicks = [["PgDn", 23, 1], ["\x19", 24, 1], ["\x18", 23, 1], ["\x1a", 23, 21], ["\x1b", 23, 1], ["End", 242, 1], ["PgUp", 220, 1], ["Home", 1, 1]];
@@ -569,11 +586,12 @@ const touchChecks = [
     const top = await cellCentre(page, 20, 40), rowPixels = (await cellCentre(page, 21, 40)).y - top.y;
     // From, to, steps and milliseconds a step; the place the swipe leaves.
     const swipes = [
-      [[40, 20], [40, 15], 10, 40, 6, 1],
-      [[40, 15], [40, 18], 6, 40, 3, 1],
+      [[40, 20], [40, 14.5], 10, 40, 6, 1],
+      [[40, 15], [40, 18.5], 6, 40, 3, 1],
       [[60, 10], [20, 10.2], 8, 30, 3, 21],
       [[20, 10], [60, 10.2], 8, 30, 3, 1],
-      [[40, 20], [40, 6], 3, 5, 3 + 14 + 22, 1],
+      // A flick: two protocol messages between the finger's landing and its lifting.
+      [[40, 22], [40, 1.5], 1, 0, 3 + 20 + 22, 1],
     ];
     for (const [from, to, steps, ms, row, column] of swipes) {
       const waits = await keyWaits(page);
