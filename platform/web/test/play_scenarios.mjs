@@ -445,9 +445,10 @@ const faceChecks = [
     const order = [];
     for (let k = 0; k < 3; ++k) {
       await page.keyboard.press("Tab");
-      order.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent || document.activeElement?.tagName));
+      order.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName));
     }
-    if (order[0] !== "view") throw new Error(`Tab goes to ${order.join(", ")}`);
+    // On a desktop with room, the touch keys and the on-screen keyboard's field take no stop.
+    if (order[0] !== "view" || order.some((stop) => !["view", "stage", "BODY"].includes(stop))) throw new Error(`Tab goes to ${order.join(", ")}`);
     await press(page, [0, 0x51]);
     await page.waitForFunction(() => document.getElementById("live").textContent === "Line 23, column 1", { timeout: 10000 });
   }, manual],
