@@ -168,8 +168,8 @@ TEST(PosixFiles, NamesThatAreNoRegularFile) {
         {(scratch / "missing/file.txt").string(), false, false},
         {"/dev/null", true, true},
         {"/dev/full", true, true},  // the write fails, silently
-        // Without a reader, creating it would wait; the open for reading and writing does not.
-        {(scratch / "fifo").string(), false, true},
+        // Without a reader nothing would take the text.
+        {(scratch / "fifo").string(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
