@@ -155,6 +155,7 @@ int16_t refusalFor(const char* name) {
     if (error == ENXIO && stat(name, &found) == 0) {
         if (S_ISFIFO(found.st_mode)) return file_refusal::noReader;
         if (S_ISSOCK(found.st_mode)) return file_refusal::socket;
+        if (S_ISBLK(found.st_mode)) return file_refusal::blockDevice;
     }
     errno = error;
     return lastFailure();

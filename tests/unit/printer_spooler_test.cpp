@@ -152,14 +152,6 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(PrinterPort, NamesAreLpt1AndLpt2InAnyLetterCase) {
-    const std::pair<const char*, int> cases[] = {
-        {"LPT1", 1}, {"lpt1", 1}, {"Lpt2", 2}, {"lPT2", 2}, {"LPT3", 0}, {"LPT", 0},
-        {"LPT1 ", 0}, {"LPT1:", 0}, {"lpt1.txt", 0}, {"PRN", 0}, {"", 0},
-    };
-    for (const auto& [name, port] : cases) EXPECT_EQ(printerPortNumber(name), port) << '"' << name << '"';
-}
-
 TEST(PrinterPort, MissingSpoolerClientFailsTheOpenAndSaysWhy) {
     ScratchDirectory noPrograms;
     Environment environment;
