@@ -19,7 +19,7 @@
 #include "fuzz/finding.h"
 #include "tests/support/keys.h"
 #include "tests/support/no_files.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/screen_frame.h"
 #include "viewer/viewer_state.h"
 

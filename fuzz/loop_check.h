@@ -10,7 +10,7 @@
 #include "fuzz/checked_loop.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_input.h"
-#include "pack/document_packer.h"
+#include "pack/image/document_packer.h"
 
 namespace selfdoc::fuzz {
 

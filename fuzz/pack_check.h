@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_input.h"
-#include "console/cp437.h"
 #include "fuzz/image_check.h"
-#include "pack/document_packer.h"
-#include "pack/document_source.h"
-#include "pack/image_builder.h"
+#include "pack/image/document_packer.h"
+#include "pack/image/image_builder.h"
+#include "pack/reading/document_source.h"
 
 namespace selfdoc::fuzz {
 

@@ -9,9 +9,9 @@
 
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/unix/terminfo_entry.h"
-#include "platform/unix/terminfo_names.h"
-#include "platform/unix/terminfo_parameters.h"
+#include "platform/unix/terminfo/capability_names.h"
+#include "platform/unix/terminfo/entry.h"
+#include "platform/unix/terminfo/parameters.h"
 #include "tests/support/read_capabilities.h"
 
 namespace selfdoc::fuzz {

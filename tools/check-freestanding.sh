@@ -10,7 +10,7 @@ flags=(-m16 -march=i386 -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
   -fno-threadsafe-statics -fno-tree-loop-distribute-patterns -nostdlib --param=min-pagesize=0
   -Wall -Wextra -Wpedantic -Werror -I.)
 status=0
-for source in console/video_buffer.cpp document/*.cpp viewer/*.cpp viewer/commands/*.cpp; do
+for source in console/video_buffer.cpp document/*.cpp viewer/*.cpp viewer/loop/*.cpp viewer/commands/*.cpp; do
   if ! g++ "${flags[@]}" -c "$source" -o "$out/$(basename "$source").o"; then
     echo "does not build freestanding: $source"
     status=1

@@ -1,17 +1,13 @@
 // The one-line entry field shared by go to line, find and write or print, and its prompts.
 #include "viewer/input_field.h"
 
+#include "console/scan_codes.h"
+
 namespace selfdoc {
 
 namespace {
 
 constexpr uint8_t backspaceCharacter = 0x08;
-constexpr uint8_t scanDel = 0x53;
-constexpr uint8_t scanLeft = 0x4B;
-constexpr uint8_t scanRight = 0x4D;
-constexpr uint8_t scanIns = 0x52;
-constexpr uint8_t scanHome = 0x47;
-constexpr uint8_t scanEnd = 0x4F;
 constexpr int8_t lastControlCode = 0x1B;
 
 // One entry in progress: the field, its first cell on the screen, and the editing place.
@@ -97,15 +93,15 @@ uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& ins
         }
         if (key.character == enterCharacter) return enterCharacter;
         // Editing keys are judged by their scan code, so the keypad edits even with NumLock on.
-        if (key.scan == scanDel) {
+        if (key.scan == scan::del) {
             deleteAt(editing);
-        } else if (key.scan == scanLeft) {
+        } else if (key.scan == scan::left) {
             moveLeft(editing);
-        } else if (key.scan == scanRight) {
+        } else if (key.scan == scan::right) {
             moveRight(editing);
-        } else if (key.scan == scanIns) {
+        } else if (key.scan == scan::insert) {
             insertMode = insertMode == 0 ? 1 : 0;
-        } else if (key.scan == scanHome || key.scan == scanEnd) {
+        } else if (key.scan == scan::home || key.scan == scan::end) {
             clearAndRestart(editing);
         } else if (key.character == backspaceCharacter) {
             backspace(editing);

@@ -5,18 +5,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/unix/builtin_description.h"
+#include "console/video_buffer.h"
+#include "document/document_image.h"
+#include "platform/shared/data_space.h"
 #include "platform/unix/command_line.h"
 #include "platform/unix/posix_files.h"
 #include "platform/unix/reader_text.h"
-#include "platform/unix/terminal_description.h"
 #include "platform/unix/terminal_key_port.h"
 #include "platform/unix/terminal_screen.h"
+#include "platform/unix/terminfo/builtin_description.h"
+#include "platform/unix/terminfo/terminal_description.h"
 #include "platform/unix/write_all.h"
-#include "console/video_buffer.h"
-#include "document/document_image.h"
-#include "viewer/command_loop.h"
-#include "platform/shared/data_space.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 namespace {

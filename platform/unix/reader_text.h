@@ -2,7 +2,7 @@
 #pragma once
 
 #include "document/document_image.h"
-#include "platform/unix/glyphs.h"
+#include "platform/unix/painter/glyphs.h"
 
 namespace selfdoc {
 

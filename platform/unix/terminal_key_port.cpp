@@ -1,7 +1,7 @@
 // The key wait on the terminal: present the screen, then read one key as the BIOS gives it.
 #include "platform/unix/terminal_key_port.h"
 
-#include "platform/unix/key_codes.h"
+#include "platform/unix/keys/key_codes.h"
 
 namespace selfdoc {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "console/console.h"
-#include "platform/unix/key_translation.h"
-#include "platform/unix/terminal_screen.h"
 #include "console/video_buffer.h"
+#include "platform/unix/keys/key_translation.h"
+#include "platform/unix/terminal_screen.h"
 
 namespace selfdoc {
 
@@ -19,7 +19,6 @@ public:
 private:
     std::optional<TerminalInput> takeWaiting() override { return screen_.readInput(false); }
     void putBack(TerminalInput input) override { screen_.putBack(input); }
-    std::string_view nameOf(int32_t keyCode) override { return screen_.nameOf(keyCode); }
 
     TerminalScreen& screen_;
     const VideoBuffer& video_;

@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/shared/size_notice.h"
-#include "platform/unix/key_codes.h"
-#include "platform/unix/terminal_description.h"
-#include "platform/unix/terminal_guard.h"
 #include "platform/shared/short_text.h"
+#include "platform/shared/size_notice.h"
+#include "platform/unix/keys/key_codes.h"
+#include "platform/unix/terminal_guard.h"
+#include "platform/unix/terminfo/capability_lookup.h"
+#include "platform/unix/terminfo/terminal_description.h"
 
 namespace selfdoc {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/unix/key_translation.h"
-#include "platform/unix/screen_painter.h"
-#include "platform/unix/terminal_keys.h"
-#include "platform/unix/terminal_output.h"
 #include "console/video_buffer.h"
+#include "platform/unix/keys/key_sequences.h"
+#include "platform/unix/keys/key_translation.h"
+#include "platform/unix/painter/output_buffer.h"
+#include "platform/unix/painter/screen_painter.h"
 
 namespace selfdoc {
 
@@ -34,7 +34,6 @@ public:
     // again). A terminal that has gone ends the program.
     std::optional<TerminalInput> readInput(bool wait);
     void putBack(TerminalInput input) { keys_.putBack(input); }
-    std::string_view nameOf(int32_t keyCode) const { return keys_.nameOf(keyCode); }
     // After a resize: the next present repaints the whole terminal.
     void resized();
     bool tooSmall() const;

@@ -8,7 +8,7 @@
 #include "document/document_image.h"
 #include "document/image_format.h"
 #include "platform/web/web_console.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 #define SELFDOC_EXPORT(name) extern "C" __attribute__((export_name(#name)))

@@ -8,7 +8,7 @@
 #include "platform/windows/console_key_port.h"
 #include "platform/windows/console_window.h"
 #include "platform/windows/windows_files.h"
-#include "viewer/command_loop.h"
+#include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
 
 namespace {

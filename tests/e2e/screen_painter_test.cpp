@@ -15,11 +15,12 @@
 
 #include "bench/bench_documents.h"
 #include "bench/key_script.h"
-#include "platform/unix/glyphs.h"
-#include "platform/unix/screen_painter.h"
-#include "platform/unix/terminal_colours.h"
-#include "platform/unix/terminal_output.h"
-#include "tests/e2e/terminfo_entry.h"
+#include "platform/unix/painter/colours.h"
+#include "platform/unix/painter/glyphs.h"
+#include "platform/unix/painter/output_buffer.h"
+#include "platform/unix/painter/screen_painter.h"
+#include "platform/unix/terminfo/capability_lookup.h"
+#include "tests/e2e/current_terminal_type.h"
 #include "tests/e2e/test_documents.h"
 #include "tests/support/test_rig.h"
 
@@ -88,7 +89,7 @@ struct ByteDigest {
     }
 };
 
-ColourMode colourModeOf(const TerminalType& type, const e2e::TerminfoEntry& entry) {
+ColourMode colourModeOf(const TerminalType& type, const e2e::CurrentTerminalType& entry) {
     const int colours = entry.number("colors");
     const bool hasColours = colours >= 8 && capability("setaf") != nullptr && capability("setab") != nullptr;
     return colourModeFor(hasColours, colours, type.noColour);
@@ -178,7 +179,7 @@ std::string printable(const std::string& bytes) {
 // One terminal of a type with the painter that paints it.
 class PaintedTerminal {
 public:
-    PaintedTerminal(const TerminalType& type, const e2e::TerminfoEntry& entry, ByteDigest& digest)
+    PaintedTerminal(const TerminalType& type, const e2e::CurrentTerminalType& entry, ByteDigest& digest)
         : type_(type), colours_(colourModeOf(type, entry)), screen_(type.rows, type.columns), digest_(digest) {
         out_.attach(caught_.fd());
         painter_.setUp(out_, colours_, type.glyphs);
@@ -519,7 +520,7 @@ protected:
         return ::testing::AssertionFailure() << "the painter's bytes changed: " << figures;
     }
 
-    std::optional<e2e::TerminfoEntry> entry_;
+    std::optional<e2e::CurrentTerminalType> entry_;
     ByteDigest digest_;
 };
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/terminal_keys.h"
-#include "platform/unix/terminfo_names.h"
+#include "platform/unix/keys/extended_keys.h"
+#include "platform/unix/terminfo/capability_names.h"
 
 namespace selfdoc::test {
 

@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "pack/document_source.h"
-#include "pack/image_builder.h"
-#include "viewer/command_loop.h"
+#include "pack/image/image_builder.h"
+#include "pack/reading/document_source.h"
+#include "viewer/loop/command_loop.h"
 
 namespace selfdoc::test {
 

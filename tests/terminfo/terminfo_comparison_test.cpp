@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/builtin_description.h"
-#include "platform/unix/terminfo_database.h"
-#include "platform/unix/terminfo_entry.h"
-#include "platform/unix/terminfo_names.h"
-#include "platform/unix/terminfo_parameters.h"
+#include "platform/unix/terminfo/builtin_description.h"
+#include "platform/unix/terminfo/capability_names.h"
+#include "platform/unix/terminfo/database.h"
+#include "platform/unix/terminfo/entry.h"
+#include "platform/unix/terminfo/parameters.h"
 #include "tests/support/read_capabilities.h"
 #include "tests/support/scratch_directory.h"
 // The library's header last: its capability macros would rename our words.

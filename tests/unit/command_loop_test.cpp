@@ -5,13 +5,13 @@
 
 #include "tests/support/document_text.h"
 #include "tests/support/test_rig.h"
-#include "viewer/command_loop.h"
 #include "viewer/commands/bookmarks.h"
 #include "viewer/commands/goto_line.h"
 #include "viewer/commands/movement.h"
 #include "viewer/commands/quit.h"
 #include "viewer/commands/text_search.h"
 #include "viewer/commands/write_document.h"
+#include "viewer/loop/command_loop.h"
 
 namespace selfdoc {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/unix/glyphs.h"
+#include "platform/unix/painter/glyphs.h"
 
 namespace selfdoc {
 namespace {

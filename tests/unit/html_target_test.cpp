@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "pack/base64.h"
-#include "pack/gzip.h"
-#include "pack/html_target.h"
+#include "pack/targets/base64.h"
+#include "pack/targets/gzip.h"
+#include "pack/targets/html_target.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

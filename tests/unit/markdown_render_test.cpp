@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "pack/document_packer.h"
-#include "pack/markdown_renderer.h"
+#include "pack/image/document_packer.h"
+#include "pack/reading/markdown_renderer.h"
 
 namespace selfdoc {
 namespace {

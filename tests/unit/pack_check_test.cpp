@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "pack/document_check.h"
-#include "pack/marker_reach.h"
-#include "pack/markup_scan.h"
+#include "pack/checks/document_check.h"
+#include "pack/checks/marker_reach.h"
+#include "pack/reading/markup_scan.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

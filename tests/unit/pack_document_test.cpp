@@ -9,9 +9,9 @@
 
 #include "console/cp437.h"
 #include "document/document_image.h"
-#include "pack/document_packer.h"
-#include "pack/image_builder.h"
-#include "pack/utf8_transcoder.h"
+#include "pack/image/document_packer.h"
+#include "pack/image/image_builder.h"
+#include "pack/reading/utf8_transcoder.h"
 
 namespace selfdoc {
 

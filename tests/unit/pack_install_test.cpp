@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "pack/document_source.h"
+#include "pack/reading/document_source.h"
 
 namespace selfdoc {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/unix/terminal_output.h"
+#include "platform/unix/terminfo/capability_lookup.h"
 
 namespace selfdoc {
 namespace {

@@ -1,7 +1,7 @@
 // Cell attributes on terminals with 16 or more colours, with 8, and with none.
 #include <gtest/gtest.h>
 
-#include "platform/unix/terminal_colours.h"
+#include "platform/unix/painter/colours.h"
 
 namespace selfdoc {
 namespace {

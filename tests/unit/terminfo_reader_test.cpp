@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/terminfo_database.h"
-#include "platform/unix/terminfo_entry.h"
-#include "platform/unix/terminfo_writer.h"
+#include "platform/unix/terminfo/database.h"
+#include "platform/unix/terminfo/entry.h"
+#include "platform/unix/terminfo/entry_writer.h"
 #include "tests/support/scratch_directory.h"
 
 namespace selfdoc {

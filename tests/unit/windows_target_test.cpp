@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "document/document_image.h"
-#include "pack/pe_image.h"
-#include "pack/targets.h"
+#include "pack/targets/pe_image.h"
+#include "pack/targets/targets.h"
 #include "tests/support/test_rig.h"
 
 namespace selfdoc {

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <tuple>
 
+#include "pack/reading/document_source.h"
+#include "platform/dos/test/two_targets.h"
 #include "tests/scenarios/scenario_checks.h"
 #include "tests/scenarios/scenario_file.h"
-#include "platform/dos/test/two_targets.h"
-#include "pack/document_source.h"
 #include "tests/support/scratch_directory.h"
 
 namespace selfdoc::test {

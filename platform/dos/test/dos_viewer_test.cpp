@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/dos/test/two_targets.h"
 #include "document/carried_space.h"
 #include "document/image_format.h"
-#include "pack/dos_target.h"
-#include "pack/image_builder.h"
+#include "pack/image/image_builder.h"
+#include "pack/targets/dos_target.h"
+#include "platform/dos/test/two_targets.h"
 #include "tests/support/shipped_manual.h"
 
 namespace selfdoc::test {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "pack/dos_target.h"
+#include "pack/targets/dos_target.h"
 
 namespace selfdoc::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "pack/document_source.h"
-#include "pack/html_target.h"
+#include "pack/reading/document_source.h"
+#include "pack/targets/html_target.h"
 #include "tests/scenarios/scenario_file.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/scratch_directory.h"

@@ -2,10 +2,10 @@
 // same screen at every key wait and at the end, and what the scenario expects of the screen the keys leave.
 #include <gtest/gtest.h>
 
-#include "pack/document_source.h"
+#include "pack/reading/document_source.h"
+#include "platform/windows/test/wine_run.h"
 #include "tests/scenarios/scenario_checks.h"
 #include "tests/scenarios/scenario_file.h"
-#include "platform/windows/test/wine_run.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/screen_difference.h"
