@@ -3,6 +3,7 @@
 #include "platform/unix/write_all.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -207,6 +208,8 @@ int16_t FileSystem<PosixNative>::openExisting(const char* name, bool creating, F
         ::close(file.fd);
         return failure;
     }
+    // A reader that goes away is a failed write (EPIPE), never the end of the viewer.
+    if (S_ISFIFO(st.st_mode)) signal(SIGPIPE, SIG_IGN);
     found.regular = S_ISREG(st.st_mode);
     found.links = uint32_t(st.st_nlink);
     return 0;

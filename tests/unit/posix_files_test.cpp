@@ -99,6 +99,28 @@ TEST(PosixFiles, LinkedFilesAreWrittenWhereTheLinksLead) {
     }
 }
 
+// A pipe whose reader goes away after the open: the write fails (EPIPE), the viewer lives on.
+TEST(PosixFiles, APipeWhoseReaderHasGoneIsAFailedWriteNotTheViewersEnd) {
+    ScratchDirectory scratch;
+    const fs::path fifo = scratch / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        PosixFiles files;
+        const int16_t handle = files.createFile(fifo.c_str());
+        close(reader);
+        if (handle < 0) _exit(2);
+        const bool failed = files.writeFile(handle, reinterpret_cast<const uint8_t*>(document.data()), 100) == -EPIPE;
+        files.closeFile(handle);
+        _exit(failed ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 // A folder for one fault: the scratch folder (0755), with "folder" in it, where the names are.
 struct FaultFolder {
     ScratchDirectory scratch;
