@@ -165,7 +165,7 @@ int16_t refusalFor(const char* name) {
 // The room past the file's end taken by writing zeros there, for a file system that cannot
 // reserve it otherwise; an errno, or 0.
 int extendWithZeros(int fd, off_t from, off_t to) {
-    static char zeros[512];
+    const char zeros[512] = {};
     while (from < to) {
         const size_t part = size_t(to - from < off_t(sizeof zeros) ? to - from : off_t(sizeof zeros));
         const ssize_t n = pwrite(fd, zeros, part, from);
