@@ -162,6 +162,17 @@ int16_t refusalFor(const char* name) {
     return lastFailure();
 }
 
+// Blocks for the bytes from offset on, or an errno. On Linux the system call itself: where the
+// file system has no such call, the C library's posix_fallocate reads and writes a byte in
+// each block instead, which fails on a file open for writing only.
+int takeRoom(int fd, off_t offset, off_t length) {
+#ifdef __linux__
+    return fallocate(fd, 0, offset, length) == 0 ? 0 : errno;
+#else
+    return posix_fallocate(fd, offset, length);
+#endif
+}
+
 // The room past the file's end taken by writing zeros there, for a file system that cannot
 // reserve it otherwise; an errno, or 0.
 int extendWithZeros(int fd, off_t from, off_t to) {
@@ -177,7 +188,6 @@ int extendWithZeros(int fd, off_t from, off_t to) {
 }
 
 }  // namespace
-
 
 template <>
 bool FileSystem<PosixNative>::isRunningViewer(const char* name) {
@@ -232,13 +242,10 @@ int16_t FileSystem<PosixNative>::reserve(File& file, uint64_t offset, uint16_t c
     if (count == 0) return 0;
     if (fstat(file.fd, &before) != 0) return lastFailure();
     int error;
-    while ((error = posix_fallocate(file.fd, off_t(offset), off_t(count))) == EINTR) {
+    while ((error = takeRoom(file.fd, off_t(offset), off_t(count))) == EINTR) {
     }
     const off_t end = off_t(offset + count);
-    if ((error == EOPNOTSUPP || error == ENOSYS) && end > before.st_size)
-        error = extendWithZeros(file.fd, before.st_size, end);
-    else if (error == EOPNOTSUPP || error == ENOSYS)
-        error = 0;
+    if (error == EOPNOTSUPP || error == ENOSYS) error = end > before.st_size ? extendWithZeros(file.fd, before.st_size, end) : 0;
     if (error == 0) return 0;
     // Nothing of the old content changed: only what a failed reservation added goes again.
     struct stat after;
