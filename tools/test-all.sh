@@ -17,10 +17,8 @@ run_suite() {  # build folder, extra cmake options...
 
 echo "== sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSELFDOC_SANITIZE=ON -DSELFDOC_TESTS=ON
-if [ -f fuzz/run-fuzzers.sh ]; then
-  echo "== fuzzers"
-  bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
-fi
+echo "== fuzzers"
+bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
 echo "== release build (with debug information)"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON
 echo "== benchmark smoke run, on the release build"

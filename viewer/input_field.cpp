@@ -10,6 +10,21 @@ namespace {
 constexpr uint8_t backspaceCharacter = 0x08;
 constexpr int8_t lastControlCode = 0x1B;
 
+// Paints capacity blanks in 70h at the cursor, then the text; the cursor stays on the first cell.
+void drawField(Screen& screen, const InputField& field) {
+    const Position start = screen.cursor();
+    screen.writeCell(' ', fieldAttribute, field.capacity);
+    for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) {
+        screen.setCursor(start.row, uint8_t(start.column + k));
+        screen.writeCell(field.text[k], fieldAttribute, 1);
+    }
+    screen.setCursor(start.row, start.column);
+}
+
+void clearField(InputField& field) {
+    for (uint8_t k = 0; k < field.capacity; ++k) field.text[k] = 0;
+}
+
 // One entry in progress: the field, its first cell on the screen, and the editing place.
 // The cursor always stands at the start column plus the place (0 ... capacity).
 struct Editing {
@@ -109,20 +124,6 @@ uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& ins
             typeCharacter(editing, key.character, insertMode);
         }
     }
-}
-
-void drawField(Screen& screen, const InputField& field) {
-    const Position start = screen.cursor();
-    screen.writeCell(' ', fieldAttribute, field.capacity);
-    for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) {
-        screen.setCursor(start.row, uint8_t(start.column + k));
-        screen.writeCell(field.text[k], fieldAttribute, 1);
-    }
-    screen.setCursor(start.row, start.column);
-}
-
-void clearField(InputField& field) {
-    for (uint8_t k = 0; k < field.capacity; ++k) field.text[k] = 0;
 }
 
 uint8_t fieldLength(const InputField& field) {

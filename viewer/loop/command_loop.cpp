@@ -42,6 +42,13 @@ constexpr std::array<Command, 14> commandKeyTable{{
     {scan::f1, scan::f10, jumpToBookmarkOfKey},
 }};
 
+// Sets the document's starting colour when the text begins with a colour code.
+void applyStartingColour(Viewer& viewer) {
+    if (viewer.image.textLength() == 0) return;
+    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
+    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
+}
+
 }  // namespace
 
 Handler handlerFor(uint8_t scan) {
@@ -58,12 +65,6 @@ Handler readCommandKey(Viewer& viewer) {
             return handler;
         }
     }
-}
-
-void applyStartingColour(Viewer& viewer) {
-    if (viewer.image.textLength() == 0) return;
-    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
-    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
 }
 
 void runCommandLoop(Viewer& viewer) {
