@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/test_documents.h"
+#include "tests/support/files.h"
 #include "tests/support/shipped_manual.h"
 #include "tests/support/terminal_harness.h"
 
@@ -173,14 +173,11 @@ TEST(ViewerSignals, ASignalWhilePrintingHandsTheJobOnAndLeavesTheTerminalAsItWas
         TemporaryFolder folder;
         // The stand-in lp takes the job, notes its process id, and ends once "release" is there.
         const std::string lp = folder.file("lp");
-        {
-            std::ofstream script(lp);
-            script << "#!/bin/sh\ndir=${0%/*}\ncat >\"$dir/job\"\necho $$ >\"$dir/lp.pid\"\n"
-                      "while [ ! -e \"$dir/release\" ]; do sleep 0.05; done\n";
-        }
+        test::writeContent(lp, "#!/bin/sh\ndir=${0%/*}\ncat >\"$dir/job\"\necho $$ >\"$dir/lp.pid\"\n"
+                               "while [ ! -e \"$dir/release\" ]; do sleep 0.05; done\n");
         ASSERT_EQ(chmod(lp.c_str(), 0755), 0);
         TerminalOptions options = viewerTerminal(shippedViewer);
-        options.environment.push_back({"PATH", folder.path() + ":/usr/bin:/bin"});
+        options.environment.push_back({"PATH", folder.path().string() + ":/usr/bin:/bin"});
         Terminal t(options);
         ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
         t.type("t");
@@ -191,7 +188,7 @@ TEST(ViewerSignals, ASignalWhilePrintingHandsTheJobOnAndLeavesTheTerminalAsItWas
             << "lp never took the job";
         const pid_t lpPid = pid_t(std::atol(readFile(folder.file("lp.pid")).c_str()));
         ASSERT_EQ(kill(t.pid(), signal), 0);
-        std::ofstream(folder.file("release")).put('\n');
+        test::writeContent(folder.file("release"), "\n");
         EXPECT_EQ(t.waitExit(), 128 + signal);
         EXPECT_TRUE(modesRestored(t));
         EXPECT_TRUE(t.cursorVisible());
