@@ -19,6 +19,7 @@ inline constexpr int16_t directory = -0x7004;
 inline constexpr int16_t blockDevice = -0x7005;
 inline constexpr int16_t tooManyOpen = -0x7006;
 inline constexpr int16_t notOpen = -0x7007;
+inline constexpr int16_t terminal = -0x7009;
 // Said by a system's createNew when the name is taken; never reaches the viewer.
 inline constexpr int16_t exists = -0x7008;
 }  // namespace file_refusal

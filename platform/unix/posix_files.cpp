@@ -213,7 +213,11 @@ int16_t FileSystem<PosixNative>::openExisting(const char* name, bool creating, F
     if (file.fd < 0) return refusalFor(name);
     blockingWrites(file.fd);
     struct stat st;
-    const int16_t failure = fstat(file.fd, &st) != 0 ? lastFailure() : S_ISBLK(st.st_mode) ? file_refusal::blockDevice : 0;
+    // No byte of the document reaches a terminal raw, as it never does on the screen.
+    const int16_t failure = fstat(file.fd, &st) != 0 ? lastFailure()
+                            : S_ISBLK(st.st_mode)    ? file_refusal::blockDevice
+                            : isatty(file.fd)        ? file_refusal::terminal
+                                                     : 0;
     if (failure < 0) {
         ::close(file.fd);
         return failure;

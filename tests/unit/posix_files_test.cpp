@@ -180,6 +180,22 @@ std::string statusRowAfterWriting(const fs::path& folder, const std::string& nam
     return text;
 }
 
+// A terminal named on purpose gets nothing: the document's control bytes never reach one raw.
+TEST(PosixFiles, ATerminalIsRefusedAndGetsNoByte) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    ScratchDirectory scratch;
+    EXPECT_EQ(statusRowAfterWriting(scratch.path(), terminal, std::nullopt, false),
+              paddedRow("Not written: " + terminal + ": it is a terminal: control codes would reach it raw"));
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char byte;
+    EXPECT_EQ(read(master, &byte, 1), -1) << "a byte reached the terminal";
+    close(master);
+}
+
 // What the folder holds: each name's content, or what kind of thing it is.
 std::map<std::string, std::string> folderListing(const fs::path& folder) {
     std::map<std::string, std::string> out;
