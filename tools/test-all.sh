@@ -10,8 +10,7 @@ jobs=$(nproc)
 run_suite() {  # build folder, extra cmake options...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  ninja -C "$dir"
+  bash tools/build-tree.sh "$dir" "$@"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
