@@ -24,6 +24,7 @@ const char* describeRefusal(int16_t failure) {
     case file_refusal::blockDevice: return "it is a disk device, not a file";
     case file_refusal::tooManyOpen: return "too many files open";
     case file_refusal::notOpen: return "no such open file";
+    case file_refusal::tooLongInPlace: return "too long to write in place";
     case file_refusal::terminal: return "it is a terminal: control codes would reach it raw";
     default: return nullptr;
     }

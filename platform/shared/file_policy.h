@@ -20,6 +20,7 @@ inline constexpr int16_t blockDevice = -0x7005;
 inline constexpr int16_t tooManyOpen = -0x7006;
 inline constexpr int16_t notOpen = -0x7007;
 inline constexpr int16_t terminal = -0x7009;
+inline constexpr int16_t tooLongInPlace = -0x700A;
 // Said by a system's createNew when the name is taken; never reaches the viewer.
 inline constexpr int16_t exists = -0x7008;
 }  // namespace file_refusal
@@ -34,7 +35,7 @@ int printerPortNumber(const char* name);
 enum class WriteKind : uint8_t {
     created,    // made by this create: removed unless written completely
     replacing,  // a temporary that takes the name's place once complete
-    inPlace,    // an existing regular file written from its start, its room reserved first
+    inPlace,    // an existing regular file, rewritten at the close from the whole text, its room reserved first
     device,     // a character device or a pipe with a reader: written as it is
     printer,
 };
@@ -65,8 +66,8 @@ public:
     // True when file is now a new temporary that takes the place of the file it was (now closed)
     // at commit; false leaves file as it was.
     bool replaceThroughTemporary(const char* name, File& file);
-    // Room for count bytes at offset, failing before anything of the file's content changes.
-    int16_t reserve(File& file, uint64_t offset, uint16_t count);
+    // Room for length bytes from the file's start, failing before anything of its content changes.
+    int16_t reserve(File& file, uint64_t length);
     int16_t write(File& file, const uint8_t* bytes, uint16_t count);
     void cut(File& file, uint64_t length);
     int16_t close(File& file);
@@ -115,7 +116,6 @@ public:
 private:
     struct Slot {
         bool used = false;
-        bool touched = false;  // in place: bytes of the old file may have been overwritten
         WriteKind kind = WriteKind::device;
         int16_t failure = 0;  // of the first write that failed; nothing more goes out after it
         uint64_t written = 0;
@@ -123,14 +123,20 @@ private:
     };
     // The viewer writes one file at a time; a few more may be open while one is tried.
     static constexpr int mostOpen = 4;
+    // The text of the one file written in place, held until the close, when its whole length is
+    // known: the viewer's text (at most 64 KB) with each byte as up to three bytes of UTF-8.
+    static constexpr uint32_t inPlaceRoom = 3 * 0x10000;
 
     int16_t open(const char* name, bool creating);
     int16_t openName(Slot& slot, const char* name, bool creating);
     int16_t finish(Slot& slot);
+    int16_t rewriteInPlace(Slot& slot);
     Slot* find(int16_t handle) { return handle >= 0 && handle < mostOpen && open_[handle].used ? &open_[handle] : nullptr; }
 
     FileSystem<Native> system_;
     Slot open_[mostOpen];
+    bool inPlaceHeld_ = false;
+    inline static uint8_t inPlaceText_[inPlaceRoom];
 };
 
 template <typename Native>
@@ -164,8 +170,17 @@ int16_t FilePolicy<Native>::openName(Slot& slot, const char* name, bool creating
     slot.kind = WriteKind::device;
     if (!found.regular) return 0;
     // A file with further hard links is written in place, so that every name sees the new content.
-    slot.kind = found.links == 1 && system_.replaceThroughTemporary(name, slot.file) ? WriteKind::replacing
-                                                                                        : WriteKind::inPlace;
+    if (found.links == 1 && system_.replaceThroughTemporary(name, slot.file)) {
+        slot.kind = WriteKind::replacing;
+        return 0;
+    }
+    // One file at a time is written in place: its text is held until the close.
+    if (inPlaceHeld_) {
+        system_.close(slot.file);
+        return file_refusal::tooManyOpen;
+    }
+    inPlaceHeld_ = true;
+    slot.kind = WriteKind::inPlace;
     return 0;
 }
 
@@ -178,12 +193,11 @@ int16_t FilePolicy<Native>::writeFile(int16_t handle, const uint8_t* bytes, uint
     int16_t result = 0;
     if (slot->kind == WriteKind::printer) {
         result = system_.writePrinter(slot->file, bytes, count);
+    } else if (slot->kind == WriteKind::inPlace) {
+        if (slot->written + count > inPlaceRoom) result = file_refusal::tooLongInPlace;
+        for (uint16_t k = 0; result == 0 && k < count; ++k) inPlaceText_[slot->written + k] = bytes[k];
     } else {
-        if (slot->kind == WriteKind::inPlace) {
-            result = system_.reserve(slot->file, slot->written, count);
-            slot->touched = slot->touched || result == 0;
-        }
-        if (result == 0) result = system_.write(slot->file, bytes, count);
+        result = system_.write(slot->file, bytes, count);
     }
     if (result < 0) slot->failure = result;
     else slot->written += count;
@@ -200,8 +214,7 @@ int16_t FilePolicy<Native>::closeFile(int16_t handle) {
 }
 
 // Closes the file, completing it; a failure of the close itself or of what completes the file.
-// A failed write was told already: what it leaves is removed, or, in place, kept as it was
-// when nothing of it was overwritten, else emptied rather than left looking complete.
+// A failed write was told already: what it leaves is removed, or, in place, never written.
 template <typename Native>
 int16_t FilePolicy<Native>::finish(Slot& slot) {
     typename FileSystem<Native>::File& file = slot.file;
@@ -216,14 +229,34 @@ int16_t FilePolicy<Native>::finish(Slot& slot) {
         if (!failed) return system_.commitReplacement(file);
         system_.dropReplacement(file);
         return 0;
-    case WriteKind::inPlace:
-        if (!failed || slot.touched) system_.cut(file, failed ? 0 : slot.written);
-        return system_.close(file);
+    case WriteKind::inPlace: {
+        inPlaceHeld_ = false;
+        const int16_t rewritten = failed ? 0 : rewriteInPlace(slot);
+        const int16_t closed = system_.close(file);
+        return rewritten < 0 ? rewritten : closed;
+    }
     case WriteKind::device:
         return system_.close(file);
     case WriteKind::printer:
         return system_.finishPrinter(file, failed);
     }
+    return 0;
+}
+
+// The held text over the old content: its room reserved first, so that a full disk leaves the
+// old content whole; a write failing after that leaves the file empty rather than half new.
+template <typename Native>
+int16_t FilePolicy<Native>::rewriteInPlace(Slot& slot) {
+    if (const int16_t reserved = system_.reserve(slot.file, slot.written); reserved < 0) return reserved;
+    for (uint64_t done = 0; done < slot.written;) {
+        const uint16_t part = uint16_t(slot.written - done < 0xFFFF ? slot.written - done : 0xFFFF);
+        if (const int16_t failure = system_.write(slot.file, inPlaceText_ + done, part); failure < 0) {
+            system_.cut(slot.file, 0);
+            return failure;
+        }
+        done += part;
+    }
+    system_.cut(slot.file, slot.written);
     return 0;
 }
 

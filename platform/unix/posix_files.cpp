@@ -241,15 +241,15 @@ bool FileSystem<PosixNative>::replaceThroughTemporary(const char* name, File& fi
 }
 
 template <>
-int16_t FileSystem<PosixNative>::reserve(File& file, uint64_t offset, uint16_t count) {
+int16_t FileSystem<PosixNative>::reserve(File& file, uint64_t length) {
     struct stat before;
-    if (count == 0) return 0;
+    if (length == 0) return 0;
     if (fstat(file.fd, &before) != 0) return lastFailure();
     int error;
-    while ((error = takeRoom(file.fd, off_t(offset), off_t(count))) == EINTR) {
+    while ((error = takeRoom(file.fd, 0, off_t(length))) == EINTR) {
     }
-    const off_t end = off_t(offset + count);
-    if (error == EOPNOTSUPP || error == ENOSYS) error = end > before.st_size ? extendWithZeros(file.fd, before.st_size, end) : 0;
+    if (error == EOPNOTSUPP || error == ENOSYS)
+        error = off_t(length) > before.st_size ? extendWithZeros(file.fd, before.st_size, off_t(length)) : 0;
     if (error == 0) return 0;
     // Nothing of the old content changed: only what a failed reservation added goes again.
     struct stat after;

@@ -115,15 +115,15 @@ bool FileSystem<WindowsNative>::replaceThroughTemporary(const char*, File& file)
     return true;
 }
 
-// The file made as long as the write will make it, which takes its room on disk or fails; the
+// The file made as long as the text will make it, which takes its room on disk or fails; the
 // old content is not touched.
 template <>
-int16_t FileSystem<WindowsNative>::reserve(File& file, uint64_t offset, uint16_t count) {
+int16_t FileSystem<WindowsNative>::reserve(File& file, uint64_t length) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.handle, &size)) return lastFailure();
-    if (offset + count <= uint64_t(size.QuadPart)) return 0;
-    const int16_t result = moveTo(file.handle, offset + count) && SetEndOfFile(file.handle) ? 0 : lastFailure();
-    moveTo(file.handle, offset);
+    if (length <= uint64_t(size.QuadPart)) return 0;
+    const int16_t result = moveTo(file.handle, length) && SetEndOfFile(file.handle) ? 0 : lastFailure();
+    moveTo(file.handle, 0);
     return result;
 }
 

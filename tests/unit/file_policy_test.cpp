@@ -29,6 +29,7 @@ struct MemoryNative {
     std::string viewer = "viewer.exe";
     bool temporaryPossible = true;
     bool reserveFails = false;
+    uint64_t reserved = 0;
     std::optional<size_t> writeRoom;  // a write past this many bytes of a node fails
     bool renameFails = false;
     bool closeFails = false;
@@ -70,7 +71,10 @@ bool Memory::replaceThroughTemporary(const char* name, File& file) {
 }
 
 template <>
-int16_t Memory::reserve(File&, uint64_t, uint16_t) { return native.reserveFails ? MemoryNative::diskFull : 0; }
+int16_t Memory::reserve(File&, uint64_t length) {
+    native.reserved = length;
+    return native.reserveFails ? MemoryNative::diskFull : 0;
+}
 
 template <>
 int16_t Memory::write(File& file, const uint8_t* bytes, uint16_t count) {
@@ -193,8 +197,8 @@ TEST(FilePolicy, EachNameIsWrittenItsOwnWayAndAFaultLeavesTheOldFileWhole) {
         {"replaced, on a full disk", old, [](MemoryNative& n) { n.writeRoom = 5; }, oldContent, oldContent, "disk full"},
         {"replaced, the rename fails", old, [](MemoryNative& n) { n.renameFails = true; }, oldContent, oldContent,
          "cannot rename"},
-        {"no temporary beside it: in place, cut to the text", old, [](MemoryNative& n) { n.temporaryPossible = false; },
-         document, document + oldContent.substr(document.size()), ""},
+        {"no temporary beside it: in place, nothing changes until the close", old,
+         [](MemoryNative& n) { n.temporaryPossible = false; }, document, oldContent, ""},
         {"in place, no room to reserve", old,
          [](MemoryNative& n) {
              n.temporaryPossible = false;
@@ -206,8 +210,8 @@ TEST(FilePolicy, EachNameIsWrittenItsOwnWayAndAFaultLeavesTheOldFileWhole) {
              n.temporaryPossible = false;
              n.writeRoom = 5;
          },
-         "", document.substr(0, 5) + oldContent.substr(5), "disk full"},
-        {"further hard links: in place", linked, none, document, document + oldContent.substr(document.size()), ""},
+         "", oldContent, "disk full"},
+        {"further hard links: in place", linked, none, document, oldContent, ""},
         {"further hard links, no room to reserve", linked, [](MemoryNative& n) { n.reserveFails = true; }, oldContent,
          oldContent, "disk full"},
         {"a device is written as it is, never cut", device, none, document, document, ""},
@@ -225,6 +229,43 @@ TEST(FilePolicy, EachNameIsWrittenItsOwnWayAndAFaultLeavesTheOldFileWhole) {
         if (c.after) expected["notes.txt"] = *c.after;
         EXPECT_EQ(contents(native), expected) << "a temporary left, or the file not as it should be";
     }
+}
+
+// The text may come in pieces (converted on the way): the room reserved is the whole of it.
+TEST(FilePolicy, InPlaceTheWholeTextIsReservedAtOnceHoweverItComes) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "no room for it" : "room for it");
+        MemoryFiles files;
+        MemoryNative& native = files.system().native;
+        native.nodes["notes.txt"] = {oldContent, true, 2};
+        native.reserveFails = full;
+        const int16_t handle = files.createFile("notes.txt");
+        ASSERT_GE(handle, 0);
+        for (size_t at = 0; at < document.size(); at += 7) {
+            const std::string piece = document.substr(at, 7);
+            EXPECT_EQ(files.writeFile(handle, reinterpret_cast<const uint8_t*>(piece.data()), uint16_t(piece.size())), 0);
+        }
+        EXPECT_EQ(native.nodes.at("notes.txt").content, oldContent) << "nothing written before the close";
+        EXPECT_EQ(files.closeFile(handle), full ? MemoryNative::diskFull : 0);
+        EXPECT_EQ(native.reserved, document.size());
+        EXPECT_EQ(native.nodes.at("notes.txt").content, full ? oldContent : document);
+    }
+}
+
+TEST(FilePolicy, OneFileAtATimeIsWrittenInPlace) {
+    MemoryFiles files;
+    MemoryNative& native = files.system().native;
+    native.temporaryPossible = false;
+    native.nodes["a.txt"] = {oldContent};
+    native.nodes["b.txt"] = {oldContent};
+    const int16_t first = files.createFile("a.txt");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(files.createFile("b.txt"), file_refusal::tooManyOpen);
+    EXPECT_EQ(files.closeFile(first), 0);
+    const int16_t second = files.createFile("b.txt");
+    EXPECT_GE(second, 0) << "free again after the close";
+    EXPECT_EQ(files.closeFile(second), 0);
+    EXPECT_EQ(contents(native), (std::map<std::string, std::string>{{"a.txt", ""}, {"b.txt", ""}}));
 }
 
 TEST(FilePolicy, TheRunningViewerIsRefusedAndNothingOfItIsOpened) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/shared/readable_text.h"
 #include "platform/unix/posix_files.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_rig.h"
@@ -149,7 +150,7 @@ bool bindSocket(const fs::path& path) {
 // fileSize, a write or reservation past that many bytes fails (EFBIG, SIGXFSZ ignored), and
 // unprivileged gives up root's rights, so that permissions hold for it.
 std::string statusRowAfterWriting(const fs::path& folder, const std::string& name, std::optional<rlim_t> fileSize,
-                                  bool unprivileged) {
+                                  bool unprivileged, bool readableText = false) {
     int row[2];
     if (pipe(row) != 0) return "(no pipe)";
     const pid_t pid = fork();
@@ -163,8 +164,11 @@ std::string statusRowAfterWriting(const fs::path& folder, const std::string& nam
             const rlimit limit{*fileSize, *fileSize};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
         }
-        PosixFiles files;
-        TestRig rig(document, "Title", &files);
+        PosixFiles posixFiles;
+        // As a UTF-8 locale has it: LF line ends, the text handed on in pieces.
+        ReadableTextFiles<PosixFiles> readable(posixFiles, false, [](const char*) { return true; });
+        FileService* files = readableText ? static_cast<FileService*>(&readable) : &posixFiles;
+        TestRig rig(document, "Title", files);
         rig.run(std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter});
         const std::string text = rowText(rig.lastScreen(), 24);
         _exit(write(row[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 5);
@@ -229,6 +233,7 @@ TEST(PosixFiles, EveryWriteFaultLeavesTheOldContentWholeAndSaysWhy) {
         bool readOnlyFolder;
         std::function<std::map<std::string, std::string>()> after;  // the folder afterwards
         std::string reason;                                          // empty: written
+        bool readableText = false;                                   // written as a UTF-8 locale has it
     };
     const auto old = [&](const std::string& content) {
         return [=](const FaultFolder& f) {
@@ -257,6 +262,8 @@ TEST(PosixFiles, EveryWriteFaultLeavesTheOldContentWholeAndSaysWhy) {
         };
     };
     const auto only = [](std::map<std::string, std::string> listing) { return [=] { return listing; }; };
+    std::string lfDocument = document;
+    for (size_t at; (at = lfDocument.find("\r\n")) != std::string::npos;) lfDocument.erase(at, 1);
     const std::string selfPath = fs::read_symlink("/proc/self/exe").string();
     const std::string self = fileContent(selfPath).value_or("");
     const Case cases[] = {
@@ -268,6 +275,10 @@ TEST(PosixFiles, EveryWriteFaultLeavesTheOldContentWholeAndSaysWhy) {
          false, only({{"file.txt", shortOld}, {"other.txt", shortOld}}), "Not written: file.txt: File too large"},
         {"a hard link with room: both names get the text", hardLinked(longOld), "file.txt", std::nullopt, false, false,
          only({{"file.txt", document}, {"other.txt", document}}), ""},
+        {"a hard link, disk full, the text handed on in pieces", hardLinked(shortOld), "file.txt", fullDisk, false,
+         false, only({{"file.txt", shortOld}, {"other.txt", shortOld}}), "Not written: file.txt: File too large", true},
+        {"a hard link with room, the text handed on in pieces", hardLinked(longOld), "file.txt", std::nullopt, false,
+         false, only({{"file.txt", lfDocument}, {"other.txt", lfDocument}}), "", true},
         {"an unwritable folder, disk full", old(shortOld), "file.txt", fullDisk, true, true,
          only({{"file.txt", shortOld}}), "Not written: file.txt: File too large"},
         {"an unwritable folder with room: cut to the text", old(longOld), "file.txt", std::nullopt, true, true,
@@ -302,7 +313,7 @@ TEST(PosixFiles, EveryWriteFaultLeavesTheOldContentWholeAndSaysWhy) {
             continue;
         }
         if (c.readOnlyFolder) fs::permissions(f.folder, fs::perms(0555));
-        const std::string row = statusRowAfterWriting(f.folder, c.name, c.fileSize, c.unprivileged);
+        const std::string row = statusRowAfterWriting(f.folder, c.name, c.fileSize, c.unprivileged, c.readableText);
         fs::permissions(f.folder, fs::perms(0755));
         if (c.reason.empty()) EXPECT_EQ(row.find("Not written"), std::string::npos) << row;
         else EXPECT_EQ(row, paddedRow(c.reason));
