@@ -15,6 +15,8 @@ bool sameLetters(const char* name, const char* upper) {
 
 }  // namespace
 
+uint8_t inPlaceText[inPlaceRoom];
+
 const char* describeRefusal(int16_t failure) {
     switch (failure) {
     case file_refusal::runningViewer: return "it is this viewer, which is running";

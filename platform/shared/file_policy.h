@@ -40,6 +40,12 @@ enum class WriteKind : uint8_t {
     printer,
 };
 
+// The text of the one file written in place, held until the close, when its whole length is
+// known: the viewer's text (at most 64 KB) with each byte as up to three bytes of UTF-8. Plain
+// zeroed data, so that it takes no room in any viewer's file.
+inline constexpr uint32_t inPlaceRoom = 3 * 0x10000;
+extern uint8_t inPlaceText[inPlaceRoom];
+
 // What a system's openExisting found.
 struct ExistingFile {
     bool regular = false;
@@ -123,9 +129,6 @@ private:
     };
     // The viewer writes one file at a time; a few more may be open while one is tried.
     static constexpr int mostOpen = 4;
-    // The text of the one file written in place, held until the close, when its whole length is
-    // known: the viewer's text (at most 64 KB) with each byte as up to three bytes of UTF-8.
-    static constexpr uint32_t inPlaceRoom = 3 * 0x10000;
 
     int16_t open(const char* name, bool creating);
     int16_t openName(Slot& slot, const char* name, bool creating);
@@ -136,7 +139,6 @@ private:
     FileSystem<Native> system_;
     Slot open_[mostOpen];
     bool inPlaceHeld_ = false;
-    inline static uint8_t inPlaceText_[inPlaceRoom];
 };
 
 template <typename Native>
@@ -195,7 +197,7 @@ int16_t FilePolicy<Native>::writeFile(int16_t handle, const uint8_t* bytes, uint
         result = system_.writePrinter(slot->file, bytes, count);
     } else if (slot->kind == WriteKind::inPlace) {
         if (slot->written + count > inPlaceRoom) result = file_refusal::tooLongInPlace;
-        for (uint16_t k = 0; result == 0 && k < count; ++k) inPlaceText_[slot->written + k] = bytes[k];
+        for (uint16_t k = 0; result == 0 && k < count; ++k) inPlaceText[slot->written + k] = bytes[k];
     } else {
         result = system_.write(slot->file, bytes, count);
     }
@@ -250,7 +252,7 @@ int16_t FilePolicy<Native>::rewriteInPlace(Slot& slot) {
     if (const int16_t reserved = system_.reserve(slot.file, slot.written); reserved < 0) return reserved;
     for (uint64_t done = 0; done < slot.written;) {
         const uint16_t part = uint16_t(slot.written - done < 0xFFFF ? slot.written - done : 0xFFFF);
-        if (const int16_t failure = system_.write(slot.file, inPlaceText_ + done, part); failure < 0) {
+        if (const int16_t failure = system_.write(slot.file, inPlaceText + done, part); failure < 0) {
             system_.cut(slot.file, 0);
             return failure;
         }
