@@ -146,8 +146,10 @@ int16_t FilePolicy<Native>::open(const char* name, bool creating) {
     int16_t handle = 0;
     while (handle < mostOpen && open_[handle].used) ++handle;
     if (handle == mostOpen) return file_refusal::tooManyOpen;
+    // The system's part of the slot is set by the primitive that opens it.
     Slot& slot = open_[handle];
-    slot = Slot{};
+    slot.failure = 0;
+    slot.written = 0;
     const int16_t opened = openName(slot, name, creating);
     if (opened < 0) return opened;
     slot.used = true;

@@ -11,12 +11,13 @@ namespace selfdoc::windows {
 
 // What the Windows primitives keep. A failure is minus the system's error code.
 struct WindowsNative {
+    // Set by the primitive that opens it.
     struct File {
-        HANDLE handle = INVALID_HANDLE_VALUE;
-        bool printing = false;  // a printer port: a job on a printer, else the port's device
+        HANDLE handle;
+        bool printing;  // a printer port: a job on a printer, else the port's device
         PrinterJob job;
-        wchar_t path[MAX_PATH] = L"";              // the name as opened
-        wchar_t temporary[MAX_PATH + 16] = L"";  // replacing: the file written
+        wchar_t path[MAX_PATH];              // the name as opened
+        wchar_t temporary[MAX_PATH + 16];  // replacing: the file written
     };
 
     PrinterProblem printerProblem;
