@@ -47,7 +47,7 @@ template <>
 int16_t Memory::createNew(const char* name, File& file) {
     if (native.nodes.count(name) != 0) return file_refusal::exists;
     native.nodes[name] = {};
-    file.name = name;
+    file = {name};
     return 0;
 }
 
@@ -55,7 +55,7 @@ template <>
 int16_t Memory::openExisting(const char* name, bool, File& file, ExistingFile& found) {
     const auto node = native.nodes.find(name);
     if (node == native.nodes.end()) return MemoryNative::diskFull;
-    file.name = name;
+    file = {name};
     found.regular = node->second.regular;
     found.links = node->second.links;
     return 0;
@@ -114,6 +114,7 @@ void Memory::dropReplacement(File& file) { native.nodes.erase(file.name); }
 
 template <>
 int16_t Memory::startPrinter(int port, File& file) {
+    file = {};
     file.printing = true;
     native.printed += "[LPT" + std::to_string(port) + "]";
     return 0;
