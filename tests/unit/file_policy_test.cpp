@@ -47,7 +47,8 @@ template <>
 int16_t Memory::createNew(const char* name, File& file) {
     if (native.nodes.count(name) != 0) return file_refusal::exists;
     native.nodes[name] = {};
-    file = {name};
+    file = {};
+    file.name = name;
     return 0;
 }
 
@@ -55,7 +56,8 @@ template <>
 int16_t Memory::openExisting(const char* name, bool, File& file, ExistingFile& found) {
     const auto node = native.nodes.find(name);
     if (node == native.nodes.end()) return MemoryNative::diskFull;
-    file = {name};
+    file = {};
+    file.name = name;
     found.regular = node->second.regular;
     found.links = node->second.links;
     return 0;
