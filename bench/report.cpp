@@ -18,7 +18,7 @@ constexpr double cellLimitFactor = 1.5;
 // The stripped viewer, its 64 KB data space included.
 constexpr uint64_t viewerSizeGoal = 160 * 1024;
 // The manual for every machine: its size, and its first screen from the cached viewer.
-constexpr uint64_t anySizeGoal = 200 * 1024;
+constexpr uint64_t anySizeGoal = 200000;
 constexpr double anyStartupGoal = 15;
 constexpr uint64_t staticViewerSizeGoal = 128 * 1024;
 
@@ -283,7 +283,7 @@ void goals(std::ostringstream& out, const BenchResult& result) {
         << " bytes)\n";
     if (!result.any) return;
     const std::optional<double> cached = medianOf(result.any->cached);
-    out << "- the manual for every machine at most 200 KiB and its first screen within 15 ms: "
+    out << "- the manual for every machine at most 200,000 bytes and its first screen within 15 ms: "
         << (!cached || !result.any->anySize ? "not measured"
             : *result.any->anySize <= anySizeGoal && *cached <= anyStartupGoal ? "met" : "short")
         << " (" << shown(asDouble(result.any->anySize), 0) << " bytes, " << shown(cached, 2) << " ms cached)\n";

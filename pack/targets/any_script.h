@@ -7,8 +7,8 @@
 
 namespace selfdoc {
 
-// Where a Linux viewer's bytes lie in the file: those before its data space, those after, and
-// the document image they share (its used part; zeros make up the rest of the space).
+// Where a Linux viewer's bytes lie in the file: those before its data space (gzipped), those
+// after, and the document image they share (its used part; zeros make up the rest of the space).
 struct ElfParts {
     size_t prefixAt = 0, prefixLength = 0;
     size_t suffixAt = 0, suffixLength = 0;

@@ -11,8 +11,8 @@
 //          the document image, used part only: the raw data of the Windows data space's
 //          section, the rest of which the loader makes zeros; and the Linux viewers' data
 //          space, the rest of which the script writes as zeros
-//          the x86-64 viewer before its data space (and after, if not placed above), then
-//          the aarch64 one's
+//          the x86-64 viewer before its data space, gzipped, and after it (if not placed
+//          above), then the aarch64 one's
 #include "pack/targets/any_target.h"
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "pack/targets/any_header.h"
 #include "pack/targets/any_script.h"
 #include "pack/targets/dos_target.h"
+#include "pack/targets/gzip.h"
 #include "pack/targets/pe_image.h"
 #include "pack/targets/viewer_binary.h"
 
@@ -106,6 +107,7 @@ uint32_t dosExtraParagraphs(const DosLayout& layout, size_t loadModule) {
 struct ElfSpace {
     const Bytes* elf;
     size_t space;
+    Bytes packedPrefix;  // the bytes before the data space, gzipped
 };
 
 // Where each part goes, for PE headers of `headersLength` bytes.
@@ -133,7 +135,7 @@ std::string contentKey(const ElfSpace& elf, const Bytes& image, size_t used) {
 
 ElfParts elfParts(const ElfSpace& elf) {
     ElfParts parts;
-    parts.prefixLength = elf.space;
+    parts.prefixLength = elf.packedPrefix.size();
     parts.suffixLength = elf.elf->size() - elf.space - dataSpaceSize;
     return parts;
 }
@@ -232,7 +234,7 @@ Bytes joined(const Bytes& header, const Bytes& script, size_t peAt, const Bytes&
     put(file, layout.image.at, image, 0, layout.image.length);
     padTo(file, layout.image.at + layout.imageStored);
     for (const auto& [elf, parts] : {std::pair{&x86, &layout.x86_64}, std::pair{&arm, &layout.aarch64}}) {
-        put(file, parts->prefixAt, *elf->elf, 0, parts->prefixLength);
+        put(file, parts->prefixAt, elf->packedPrefix, 0, parts->prefixLength);
         put(file, parts->suffixAt, *elf->elf, elf->space + dataSpaceSize, parts->suffixLength);
     }
     return file;
@@ -262,7 +264,11 @@ Result<Bytes> packAnyViewer(const AnyViewers& viewers, const Bytes& image) {
     if (!x86Space) return x86Space.error();
     const Result<size_t> armSpace = elfSpace(viewers.aarch64, "aarch64");
     if (!armSpace) return armSpace.error();
-    const ElfSpace x86{&viewers.x86_64, *x86Space}, arm{&viewers.aarch64, *armSpace};
+    const auto packed = [](const Bytes& elf, size_t space) {
+        return gzipCompress(Bytes(elf.begin(), elf.begin() + long(space)));
+    };
+    const ElfSpace x86{&viewers.x86_64, *x86Space, packed(viewers.x86_64, *x86Space)},
+        arm{&viewers.aarch64, *armSpace, packed(viewers.aarch64, *armSpace)};
     const size_t used = usedLength(image);
     const size_t peLength = windows->layout.headersEnd - windows->layout.peAt;
     // The headers are mapped below the first section, so they must end before it.

@@ -95,8 +95,7 @@ TEST(AnyViewerPacking, TheManualFitsIn200KbAndReadsBackAsTheUnixViewersDoes) {
               "Windows; on Linux run ./NOTES.EXE, or sh NOTES.EXE where the folder lets no program run or MZ files "
               "go to wine\n");
     ASSERT_EQ(pack({"-t", "The manual", "-o", unix, manual}).status, 0);
-    // 200 KB as this project counts them: 1,024 bytes each, as in its 64 KB data space.
-    EXPECT_LE(readFile(any).size(), 200u * 1024);
+    EXPECT_LE(readFile(any).size(), 200000u);
     for (const char* mode : {"--info", "--extract"}) {
         SCOPED_TRACE(mode);
         const RunResult fromAny = pack({mode, any}), fromUnix = pack({mode, unix});

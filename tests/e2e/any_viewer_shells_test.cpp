@@ -228,6 +228,20 @@ TEST(AnyViewer, RefusesAMachineItCannotServeInOneLineThatNamesItAndTheWebPage) {
         }
 }
 
+TEST(AnyViewer, SaysItNeedsGzipToUnpackItsViewerWhereThereIsNone) {
+    ASSERT_EQ(anyStubsMissing(), "");
+    PackedManual manual;
+    ASSERT_EQ(manual.failure, "");
+    StandIns standIns(manual.folder);
+    for (const char* command : {"uname", "tail", "head", "mktemp", "chmod", "mkdir", "mv", "rm"})
+        standIns.add(command, std::string("exec /usr/bin/env -S PATH=/usr/bin:/bin ") + command + " \"$@\"");
+    const std::string onlyStandIns = "PATH=" + standIns.pathVariable().second.substr(0, standIns.pathVariable().second.find(':'));
+    const RunResult run = runWithoutTerminal(
+        {"env", onlyStandIns, "XDG_CACHE_HOME=" + manual.folder.file("cache"), "/bin/sh", manual.path, "--version"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, std::string(anyName) + ": needs gzip to unpack its Linux viewer\n");
+}
+
 TEST(AnyViewer, PipedIntoAShellItSaysItCannotReadItself) {
     ASSERT_EQ(anyStubsMissing(), "");
     PackedManual manual;
