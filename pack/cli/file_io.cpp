@@ -147,10 +147,12 @@ Status writeStandardOutput(std::string_view bytes) {
     return systemError();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameFile(const std::string& input, const std::string& output) {
     struct stat first {}, second {};
-    if (a == "-" || b == "-" || stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (output == "-" || stat(output.c_str(), &second) != 0) return false;
+    // Standard input redirected from the output file is that file too.
+    const int read = input == "-" ? fstat(0, &first) : stat(input.c_str(), &first);
+    return read == 0 && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string displayName(const std::string& path) {

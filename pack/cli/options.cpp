@@ -18,11 +18,12 @@ const char* const usageText =
     "  -o, --output FILE        the file to write; it is replaced only once complete\n"
     "  -t, --title TEXT         the banner on the top row, at most 80 characters\n"
     "                           (default: INPUT's file name)\n"
-    "      --from FORMAT        what INPUT is written in: markup (the default), plain (every\n"
-    "                           byte shown as written) or markdown (the default for .md)\n"
+    "      --from FORMAT        what INPUT is written in: auto (the default: markdown for .md,\n"
+    "                           else markup where its tildes are markup on purpose, else\n"
+    "                           plain), markup, plain (every byte shown as written) or markdown\n"
     "      --encoding ENCODING  how INPUT and the title are written: auto (the default:\n"
-    "                           utf-8 when INPUT is valid UTF-8, else cp437), utf-8, cp437,\n"
-    "                           latin1 or cp1252\n"
+    "                           utf-8 when INPUT is UTF-8, else cp1252 or cp437 as its bytes\n"
+    "                           suggest), utf-8, cp437, latin1 or cp1252\n"
     "      --replace CHAR       put CHAR for every character that code page 437 cannot show\n"
     "      --strict             no ASCII spellings: a character without a glyph is an error\n"
     "      --tabs N             TAB stops every N columns (default 8; 0 keeps the TAB byte)\n"
@@ -87,6 +88,7 @@ std::optional<Encoding> encodingNamed(std::string name) {
 }
 
 std::optional<InputFormat> formatNamed(const std::string& name) {
+    if (name == "auto") return InputFormat::automatic;
     if (name == "markup") return InputFormat::markup;
     if (name == "plain") return InputFormat::plain;
     if (name == "markdown") return InputFormat::markdown;
@@ -183,7 +185,7 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         inputOption_ = "--wrap";
     } else if (name == "from") {
         const std::optional<InputFormat> format = formatNamed(value);
-        if (!format) return usageError("unknown format '" + value + "' (use markup, plain or markdown)");
+        if (!format) return usageError("unknown format '" + value + "' (use auto, markup, plain or markdown)");
         options_.format = *format;
         inputOption_ = "--from";
     } else if (name == "check") {
@@ -272,14 +274,21 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+bool endsWithLetters(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           std::equal(ending.rbegin(), ending.rend(), name.rbegin(),
+                      [](char a, char b) { return a == std::tolower(uint8_t(b)); });
+}
+
+std::string withoutGzipEnding(const std::string& name) {
+    return endsWithLetters(name, ".gz") ? name.substr(0, name.size() - 3) : name;
+}
+
 InputFormat formatOf(const Options& options) {
-    if (options.format) return *options.format;
-    const auto endsWith = [&](std::string_view ending) {
-        return options.input.size() >= ending.size() &&
-               std::equal(ending.rbegin(), ending.rend(), options.input.rbegin(),
-                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
-    };
-    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::markup;
+    if (options.format && *options.format != InputFormat::automatic) return *options.format;
+    const std::string name = withoutGzipEnding(options.input);
+    const auto endsWith = [&](std::string_view ending) { return endsWithLetters(name, ending); };
+    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::automatic;
 }
 
 DecodeSettings decodeSettingsFor(const Options& options) {

@@ -1,0 +1,19 @@
+// Which single-byte encoding a text that is not UTF-8 is written in, guessed from its bytes
+// as a person would: accented letters between letters, box-drawing runs, Windows punctuation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pack/reading/document_source.h"
+
+namespace selfdoc {
+
+struct EncodingGuess {
+    Encoding encoding = Encoding::cp1252;  // cp1252 or cp437
+    std::string reason;
+};
+
+EncodingGuess guessSingleByteEncoding(std::string_view input);
+
+}  // namespace selfdoc
