@@ -138,8 +138,9 @@ private:
 
     // A code written as a decimal number inside a line, that leaves what follows in a colour
     // nothing on its line turns back from, reads as a tilde before a number ("~13GB", "~10
-    // minutes"). A code with a hex letter ("~ada/src") or at a line's start ("~22 fixed") reads
-    // as an accident when nothing later in the document sets the colour back.
+    // minutes"). Where nothing later in the document sets the colour back, a code that begins
+    // with a hex letter reads as a tilde before a name ("~ada/src", "~bEN"), and a code at a
+    // line's start as a tilde before a number there ("~22 fixes").
     void checkAccidentalColours(const std::vector<LineMarkup>& items) {
         bool undone = false;  // a later code on the line returns to a plain colour
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
@@ -154,10 +155,10 @@ private:
             const bool neverSetBack = item->at >= setBackBefore_;
             if (decimal && item->at > 0 && !undone)
                 warnAccidental(*item, code, "a tilde before a number", "");
-            else if (!decimal && neverSetBack)
-                warnAccidental(*item, code, "a tilde before a word (as in ~ada/src)", " that nothing sets back");
-            else if (decimal && item->at == 0 && neverSetBack)
-                warnAccidental(*item, code, "a tilde before a number at the line's start", " that nothing sets back");
+            else if (neverSetBack && !std::isdigit(uint8_t(code[1])))
+                warnAccidental(*item, code, "a tilde before a name", " that nothing sets back");
+            else if (neverSetBack && item->at == 0)
+                warnAccidental(*item, code, "a tilde at the line's start", " that nothing sets back");
         }
     }
 

@@ -66,6 +66,8 @@ Result<std::string> readDocumentInput(const Options& options) {
     const size_t limit = inputLimitFor(decodeSettingsFor(options));
     Result<std::string> bytes = readFile(options.input, limit);
     if (!bytes) return bytes;
+    // Too large to fit whatever it holds: said before anything about what it holds.
+    if (bytes->size() > limit) return about(displayName(options.input), PackError(tooLargeToRead(decodeSettingsFor(options))));
     Result<std::string> text = textOfInput(std::move(*bytes), limit, options.encoding != Encoding::automatic);
     if (!text) return about(displayName(options.input), text.error());
     return text;

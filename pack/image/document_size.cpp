@@ -43,7 +43,7 @@ std::optional<std::string> tooLargeMessage(const DecodedDocument& document) {
                          count(text.size(), "byte", "bytes") + " of text"
                    : count(document.inputBytes, "byte", "bytes") + " as written become " +
                          count(text.size(), "byte", "bytes") + " of text (" + whatReadingAdded(document) + ")";
-    message += ", and its " + count(lines, "line", "lines") + " take a line table of " +
+    message += ", and its " + count(lines, "line takes", "lines take") + " a line table of " +
                std::to_string(use - text.size()) + " bytes: " + std::to_string(use) + " bytes where the data space holds " +
                std::to_string(documentCapacity) + " for text and line table";
     if (use > documentCapacity) message += ", " + std::to_string(use - documentCapacity) + " too many";

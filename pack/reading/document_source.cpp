@@ -174,7 +174,8 @@ void decodeText(std::string_view input, const DecodeSettings& settings, Encoding
 }
 
 // What automatic reading makes of the input: UTF-8, unless it is not UTF-8 at `notUtf8`
-// and has fewer characters beyond ASCII written in UTF-8 than bad sequences.
+// and has fewer characters beyond ASCII written in UTF-8 than bad sequences (or its bytes
+// are box art); then the single-byte encoding its bytes suggest.
 struct AutomaticReading {
     Encoding encoding = Encoding::utf8;
     std::optional<SourcePlace> notUtf8;
@@ -202,8 +203,12 @@ AutomaticReading readAutomatically(std::string_view input) {
         if (!byteOrderMark) ++place.column;
         at += step.length;
     }
-    if (bad == 0 || (wide > 0 && wide >= bad)) return {};
+    if (bad == 0) return {};
     EncodingGuess guess = guessSingleByteEncoding(input);
+    // Box drawing in code page 437 makes UTF-8-looking pairs by chance (CDh BBh); only where
+    // such runs are few beside the UTF-8 characters is a bad byte a stray in UTF-8.
+    const bool boxArt = guess.encoding == Encoding::cp437 && guess.boxDrawing > 2 * wide;
+    if (wide > 0 && wide >= bad && !boxArt) return {};
     return {guess.encoding, firstBad, std::move(guess.reason)};
 }
 

@@ -66,12 +66,12 @@ EncodingGuess guessSingleByteEncoding(std::string_view input) {
         std::string why = tally.boxes > 0 ? count(tally.boxes, "box-drawing bytes in runs")
                           : tally.undefined > 0 ? count(tally.undefined, "bytes CP1252 leaves undefined")
                                                 : count(tally.dosLetters, "code page 437 letters between letters");
-        return {Encoding::cp437, why};
+        return {Encoding::cp437, why, tally.boxes};
     }
     std::string why = tally.westernLetters > 0 ? count(tally.westernLetters, "Latin-1 letters beside letters")
                       : tally.punctuation > 0  ? count(tally.punctuation, "CP1252 quotes or dashes")
                                                : "nothing in it looks like code page 437";
-    return {Encoding::cp1252, why};
+    return {Encoding::cp1252, why, tally.boxes};
 }
 
 }  // namespace selfdoc

@@ -2,6 +2,7 @@
 // as a person would: accented letters between letters, box-drawing runs, Windows punctuation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@ namespace selfdoc {
 struct EncodingGuess {
     Encoding encoding = Encoding::cp1252;  // cp1252 or cp437
     std::string reason;
+    size_t boxDrawing = 0;  // bytes of code page 437 lines and blocks beside others of them
 };
 
 EncodingGuess guessSingleByteEncoding(std::string_view input);

@@ -60,13 +60,14 @@ public:
             if (std::optional<ReadingChoice> choice = evidenceAt(at)) return *choice;
         }
         ReadingChoice plain;
-        if (sawTilde_) plain.reason = "no tilde in it reads as markup written on purpose";
+        if (firstTilde_) plain.reason = "no tilde in it reads as markup written on purpose";
+        plain.place = firstTilde_.value_or(SourcePlace{});
         return plain;
     }
 
 private:
     std::optional<ReadingChoice> evidenceAt(size_t& at) {
-        sawTilde_ = true;
+        if (!firstTilde_) firstTilde_ = SourcePlace{line_, at - lineStart_ + 1};
         const uint8_t next = byteAt(text_, at + 1);
         if (next == hashSign && isDigitByte(byteAt(text_, at + 2)))
             return found(at, "it holds a bookmark marker " + codeAt(text_, at));
@@ -112,7 +113,7 @@ private:
     SourcePlace openPlace_;
     size_t line_ = 1;
     size_t lineStart_ = 0;
-    bool sawTilde_ = false;
+    std::optional<SourcePlace> firstTilde_;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace selfdoc {
 
 struct ReadingChoice {
     bool markup = false;
-    SourcePlace place;   // where the evidence is; line 0: none (plain)
+    SourcePlace place;   // where the evidence is, or the first tilde of a plain text
     std::string reason;  // "a bookmark marker ~#1", ...; empty: the text has no tilde
 };
 

@@ -166,7 +166,7 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         std::string text;
     };
     const Case cases[] = {
-        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0"}, everyByte + "\r\n" + everyByte + "\r\n",
+        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0", "--from", "markup"}, everyByte + "\r\n" + everyByte + "\r\n",
          everyByte + "\r\n" + everyByte + "\r\n"},
         {"UTF-8 with LF, auto", {}, "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 na\xC3\xAFve\n\xE2\x98\xBA",
          "\xC9\xCD\xBB na\x8Bve\r\n\x01\r\n"},
@@ -200,14 +200,14 @@ TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
         std::string said;  // on standard error, after the file's name
     };
     const Case cases[] = {
-        {"colour codes that read as numbers", {}, "Scan (~13GB)\ntakes ~10 minutes\n",
+        {"colour codes that read as numbers", {"--from", "markup"}, "Scan (~13GB)\ntakes ~10 minutes\n",
          ":1:7: warning: ~13 reads as a tilde before a number, but it is a colour code: it hides '~13' and colours "
          "what follows cyan on blue; write ~~13 to show it, or pack with --from plain if the file has no markup (2 "
          "such places; --check lists each)\n"},
         {"none as plain text", {"--from", "plain"}, "Scan (~13GB)\ntakes ~10 minutes\n", ""},
         {"typographic punctuation", {}, "it\xE2\x80\x99s \xE2\x80\x94 done\n",
-         ":1:3: note: 2 characters without a glyph in code page 437 take their ASCII spelling: the first, U+2019 "
-         "(\xE2\x80\x99), becomes '; --strict makes them errors\n"},
+         ":1:3: note: 2 characters without a glyph in code page 437 are spelled differently: the first, U+2019 "
+         "(\xE2\x80\x99), becomes '''; --strict makes them errors\n"},
         {"text beyond the view's reach", {}, std::string(1200, 'x') + "\n",
          ":1:1101: warning: the view scrolls at most 1020 bytes right: the line is never shown from here on (only "
          "a marker jump reaches it)\n"},
@@ -354,7 +354,7 @@ TEST_F(PackCommand, BadDocumentsExitOneWithTheirPlace) {
     const Case cases[] = {
         {{}, "cjk.txt", "cjk.txt:2:4: U+4E2D (\xE4\xB8\xAD) has no glyph in code page 437\n"},
         {{"--encoding", "utf-8"}, "latin1.txt", "latin1.txt:1:4: not UTF-8 (byte E9)"},
-        {{}, "big.txt", "big.txt: the document is too large: 62216 bytes of text in 1 line"},
+        {{}, "big.txt", "big.txt: the document is too large: 62215 bytes as written become 62216 bytes of text"},
         {{}, "huge.txt", "huge.txt: the document is too large: it holds more than 248863 bytes"},
         {{}, "folder", "folder: is a directory\n"},
         {{}, "fifo", "fifo: is a FIFO, not a regular file (use - to read standard input)\n"},
@@ -446,10 +446,13 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
     writeFile(dir / "bad.txt", "Price ~5 each\n\tindented\n");
     const Outcome clean = pack({"--check", at("clean.txt")});
     EXPECT_EQ(clean.status, 0);
-    EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
+    EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: read as markup, since it holds a bookmark marker ~#1 (--from "
+                             "plain shows every tilde as written)\n" +
+                             at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
                              ": note: 36 bytes of text in 3 lines take 44 of the 62219 bytes the data space holds "
-                             "for text and line table: 62175 free\n0 errors, 0 warnings, 2 notes\n");
-    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0"}, readFile(dir / "bad.txt"));
+                             "for text and line table: 62175 free\n0 errors, 0 warnings, 3 notes\n");
+    const Outcome bad =
+        pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0", "--from", "markup"}, readFile(dir / "bad.txt"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
               "<stdin>:1:7: warning: this tilde shows nothing: one hex digit, '5', follows it, then a space, which "
@@ -460,7 +463,7 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
               "0 errors, 2 warnings, 1 note\n");
     EXPECT_EQ(bad.err, "");
     // Errors come first, whatever their place.
-    const Outcome both = pack({"--check", "-", "--encoding", "utf-8"}, "Price ~5 each\n\xE4\xB8\xAD\n");
+    const Outcome both = pack({"--check", "-", "--encoding", "utf-8", "--from", "markup"}, "Price ~5 each\n\xE4\xB8\xAD\n");
     EXPECT_EQ(both.status, 1);
     EXPECT_EQ(both.out.rfind("<stdin>:2:1: error: U+4E2D", 0), 0u) << both.out;
     EXPECT_NE(both.out.find("\n1 error, 1 warning, 1 note\n"), std::string::npos) << both.out;
