@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pack/cli/shown_value.h"
+
 namespace selfdoc {
 
 namespace {
@@ -155,12 +157,6 @@ bool sameFile(const std::string& input, const std::string& output) {
     return read == 0 && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string displayName(const std::string& path) {
-    if (path == "-") return "<stdin>";
-    std::string out = path;
-    for (char& c : out)
-        if (uint8_t(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
+std::string displayName(const std::string& path) { return path == "-" ? "<stdin>" : shownValue(path); }
 
 }  // namespace selfdoc

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "pack/cli/shown_value.h"
 #include "pack/reading/utf8_transcoder.h"
 
 namespace selfdoc {
@@ -106,7 +107,7 @@ std::optional<size_t> countFrom(const std::string& text, size_t largest) {
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
 Result<uint8_t> replacementFor(const std::string& text) {
     if (text.empty() || !isValidUtf8(text) || readUtf8(text, 0).length != text.size())
-        return usageError("--replace takes one character, not '" + text + "'");
+        return usageError("--replace takes one character, not " + quotedValue(text));
     const char32_t c = readUtf8(text, 0).character;
     const std::optional<uint8_t> b = cp437ByteFor(c);
     if (!b || *b == '\r' || *b == '\n')
@@ -153,7 +154,7 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
     } else if (name == "encoding") {
         const std::optional<Encoding> encoding = encodingNamed(value);
         if (!encoding)
-            return usageError("unknown encoding '" + value + "' (use auto, utf-8, cp437, latin1 or cp1252)");
+            return usageError("unknown encoding " + quotedValue(value) + " (use auto, utf-8, cp437, latin1 or cp1252)");
         options_.encoding = *encoding;
         haveEncoding_ = true;
     } else if (name == "replace") {
@@ -167,25 +168,25 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         haveViewer_ = true;
     } else if (name == "target") {
         const ViewerTarget* target = findTarget(value);
-        if (target == nullptr) return usageError("unknown target '" + value + "' (use " + targetNames() + ")");
+        if (target == nullptr) return usageError("unknown target " + quotedValue(value) + " (use " + targetNames() + ")");
         options_.target = target;
     } else if (name == "strict") {
         options_.strict = true;
         inputOption_ = "--strict";
     } else if (name == "tabs") {
         const std::optional<size_t> stop = countFrom(value, 80);
-        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not '" + value + "'");
+        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not " + quotedValue(value));
         options_.tabStop = *stop;
         inputOption_ = "--tabs";
     } else if (name == "wrap") {
         const std::optional<size_t> width = countFrom(value, 1000);
         if (!width || (*width > 0 && *width < 10))
-            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not '" + value + "'");
+            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not " + quotedValue(value));
         options_.wrapWidth = *width;
         inputOption_ = "--wrap";
     } else if (name == "from") {
         const std::optional<InputFormat> format = formatNamed(value);
-        if (!format) return usageError("unknown format '" + value + "' (use auto, markup, plain or markdown)");
+        if (!format) return usageError("unknown format " + quotedValue(value) + " (use auto, markup, plain or markdown)");
         options_.format = *format;
         inputOption_ = "--from";
     } else if (name == "check") {
@@ -202,7 +203,7 @@ Status Parser::checkCombination() {
     const Mode mode = options_.mode;
     if (positional_.empty())
         return usageError(mode == Mode::extract || mode == Mode::info ? "no VIEWER given" : "no INPUT given");
-    if (positional_.size() > 1) return usageError("more than one file given: '" + positional_[1] + "'");
+    if (positional_.size() > 1) return usageError("more than one file given: " + quotedValue(positional_[1]));
     options_.input = positional_.front();
     const bool readsViewer = mode == Mode::extract || mode == Mode::info;
     const std::string unusedWithMode = std::string(" has no use with --") + (modeName_ ? modeName_ : "");
@@ -247,23 +248,23 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
             option = findLong(name);
             shown = "--" + name;
             if (equals != std::string::npos) value = argument.substr(equals + 1);
-            if (option && value && !option->takesValue) return usageError(shown + " takes no value");
+            if (option && value && !option->takesValue) return usageError(shownValue(shown) + " takes no value");
         } else {
             option = findShort(argument[1]);
             shown = argument.substr(0, 2);
             if (argument.size() > 2) {
-                if (!option || !option->takesValue) return usageError("unknown option '" + argument + "'");
+                if (!option || !option->takesValue) return usageError("unknown option " + quotedValue(argument));
                 value = argument.substr(2);
             }
         }
-        if (!option) return usageError("unknown option '" + shown + "'");
+        if (!option) return usageError("unknown option " + quotedValue(shown));
         if (option->shortName == 'h' || std::string(option->longName) == "version") {
             Options done;
             done.mode = option->shortName == 'h' ? Mode::help : Mode::version;
             return done;
         }
         if (option->takesValue && !value) {
-            if (k + 1 == arguments.size()) return usageError("option '" + shown + "' needs a value");
+            if (k + 1 == arguments.size()) return usageError("option " + quotedValue(shown) + " needs a value");
             value = arguments[++k];
         }
         if (const Status taken = take(*option, value.value_or("")); !taken) return taken.error();
