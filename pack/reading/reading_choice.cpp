@@ -46,10 +46,8 @@ public:
     explicit EvidenceScan(std::string_view text) : text_(text) {}
 
     ReadingChoice run() {
-        if (isColourCodeAt(text_, 0)) {
-            starting_ = attributeAt(text_, 0);
+        if (isColourCodeAt(text_, 0) && !readsAsNumber(0))
             return found(0, "it opens with a starting colour " + codeAt(text_, 0));
-        }
         for (size_t at = 0; at < text_.size(); ++at) {
             const uint8_t b = uint8_t(text_[at]);
             if (isLineEnd(b)) {
@@ -79,7 +77,8 @@ private:
         }
         if (!isColourCodeAt(text_, at)) return std::nullopt;
         const uint8_t attribute = attributeAt(text_, at);
-        const bool setsBack = attribute == plainAttribute || (starting_ && attribute == *starting_);
+        // A text with a starting colour is markup already, so only 07 sets a colour back here.
+        const bool setsBack = attribute == plainAttribute;
         if (setsBack && open_)
             return found(*open_, "its colour code " + codeAt(text_, *open_) + " is set back by " + codeAt(text_, at) +
                                      " at " + std::to_string(line_) + ":" + std::to_string(at - lineStart_ + 1));
@@ -89,6 +88,13 @@ private:
     }
 
     static bool isDigitByte(uint8_t b) { return b >= '0' && b <= '9'; }
+
+    // "~22 fixes", "~10%": two decimal digits and no letter after them.
+    bool readsAsNumber(size_t at) const {
+        const uint8_t after = byteAt(text_, at + 3);
+        const bool letterAfter = (after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z');
+        return isDigitByte(byteAt(text_, at + 1)) && isDigitByte(byteAt(text_, at + 2)) && !letterAfter;
+    }
 
     void openAt(size_t at) {
         open_ = at;
@@ -108,7 +114,6 @@ private:
     }
 
     std::string_view text_;
-    std::optional<uint8_t> starting_;
     std::optional<size_t> open_;  // the first colour code not yet set back
     SourcePlace openPlace_;
     size_t line_ = 1;

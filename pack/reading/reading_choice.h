@@ -15,8 +15,9 @@ struct ReadingChoice {
     std::string reason;  // "a bookmark marker ~#1", ...; empty: the text has no tilde
 };
 
-// Evidence of markup meant on purpose: a bookmark marker ~#c, a starting colour in the first
-// bytes, a colour code that a later code sets back to 07 or to the starting colour, a ~~ escape.
+// Evidence of markup meant on purpose: a bookmark marker ~#0-~#9, a starting colour in the
+// first bytes (not one that reads as a number, "~22 fixes"), a colour code that a later code
+// sets back to 07, a ~~ escape (not a line of tildes).
 // A tilde is the same byte in every encoding read, so the raw input will do.
 ReadingChoice chooseReading(std::string_view input);
 
