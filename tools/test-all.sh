@@ -21,11 +21,9 @@ if [ -f fuzz/run-fuzzers.sh ]; then
   echo "== fuzzers"
   bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
 fi
-if [ -f bench/run-bench.sh ]; then
-  echo "== benchmark smoke run"
-  bash bench/run-bench.sh --smoke
-fi
-echo "== release build"
+echo "== release build (with debug information)"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON
+echo "== benchmark smoke run, on the release build"
+SELFDOC_BENCH_BUILD=build bash bench/run-bench.sh --smoke
 echo "== the Debian package, installed into a scratch root, packs every target"
 bash tools/check-package.sh build

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/shared/short_text.h"
 #include "platform/unix/write_all.h"
 
 namespace selfdoc {
@@ -44,7 +45,9 @@ bool say(int fd, const char* text) { return writeAll(fd, text, std::strlen(text)
 
 }  // namespace
 
-void printHelp(int fd, const char* program) {
+void printHelp(int fd, const char* rawProgram) {
+    char program[80];
+    ShortText(program, sizeof program).addShown(rawProgram, 64);
     say(fd, "Usage: ");
     say(fd, program);
     say(fd,
@@ -56,7 +59,7 @@ void printHelp(int fd, const char* program) {
         "Keys:\n"
         "  Up Down PgUp PgDn   move through the text\n"
         "  Home End            the first and the last page\n"
-        "  Left Right          sideways, 20 columns at a time\n"
+        "  Left Right          sideways, 20 bytes at a time\n"
         "  N                   go to a line\n"
         "  F  C                find a text (any letter case), find it again\n"
         "  F1-F10              jump to the next bookmark of that key\n"
@@ -71,8 +74,11 @@ void printHelp(int fd, const char* program) {
 
 void printUsageError(int fd, const CommandLine& line) {
     const bool option = line.wrong[0] == '-' && line.wrong[1] != '\0';
-    const char* parts[] = {line.program, ": ", option ? "unknown option" : "takes no file:", " '", line.wrong,
-                           "' (try '", line.program, " --help')\n"};
+    char program[80], wrong[80];
+    ShortText(program, sizeof program).addShown(line.program, 64);
+    ShortText(wrong, sizeof wrong).addShown(line.wrong, 64);
+    const char* parts[] = {program, ": ", option ? "unknown option" : "takes no file:", " '", wrong,
+                           "' (try '", program, " --help')\n"};
     for (const char* part : parts) say(fd, part);
 }
 

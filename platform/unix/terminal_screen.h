@@ -34,7 +34,6 @@ public:
     // again). A terminal that has gone ends the program.
     std::optional<TerminalInput> readInput(bool wait);
     void putBack(TerminalInput input) { keys_.putBack(input); }
-    std::string_view nameOf(int32_t keyCode) const { return keys_.nameOf(keyCode); }
     // After a resize: the next present repaints the whole terminal.
     void resized();
     bool tooSmall() const;

@@ -324,5 +324,25 @@ TEST(ViewerStreams, AnUnknownTerminalTypeIsShownWithTheBuiltInDescriptionAndSays
     }
 }
 
+TEST(ViewerStreams, AHostileOrHugeTerminalTypeReachesTheTerminalWithoutControlsInOneShortLine) {
+    for (const std::string& term : {std::string("x\x1b]0;pwn\x07"), std::string(100000, 'x')}) {
+        SCOPED_TRACE(term.substr(0, 20));
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.term = term;
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        t.press(Key::escape);
+        ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+        const std::string& message = t.standardError();
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+        EXPECT_LT(message.size(), 400u) << message;
+        for (size_t k = 0; k + 1 < message.size(); ++k) {
+            const auto b = static_cast<unsigned char>(message[k]);
+            EXPECT_FALSE(b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) << "control byte at " << k << ": " << message;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace selfdoc::e2e

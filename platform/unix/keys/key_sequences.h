@@ -10,9 +10,6 @@
 
 namespace selfdoc {
 
-// The extended key names the reader looks for ("kUP5", "kpADD"), by index; empty past the last.
-std::string_view extendedKeyName(size_t index);
-
 class TerminalKeys {
 public:
     enum class Status : uint8_t { input, nothing, interrupted, gone };
@@ -28,8 +25,6 @@ public:
     // string is held back for the escape delay to see whether the rest follows.
     Result read(bool wait);
     void putBack(TerminalInput input);
-    // The terminfo name of a key code made up for an extended key string ("kUP5"), or empty.
-    std::string_view nameOf(int32_t keyCode) const;
 
 private:
     struct KeyString {

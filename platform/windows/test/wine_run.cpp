@@ -84,10 +84,7 @@ void applySgr(Pen& pen, const std::string& parameters) {
 }
 
 uint8_t cp437Code(char32_t glyph) {
-    if (glyph >= 0x20 && glyph < 0x7F) return uint8_t(glyph);
-    for (size_t code = 1; code < cp437ToUnicode.size(); ++code)
-        if (cp437ToUnicode[code] == glyph) return uint8_t(code);
-    return '?';
+    return cp437ByteOf(glyph, 0x01).value_or(uint8_t('?'));
 }
 
 // One line of capture-pane -e: SGR sequences and UTF-8 text, written into row.
