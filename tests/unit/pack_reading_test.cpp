@@ -62,6 +62,8 @@ TEST(PackReading, SingleByteEncodingIsGuessedFromTheBytes) {
     const Case cases[] = {
         {"Latin-1 letters between letters", "Ga\xEBtan Dupr\xE9", Encoding::cp1252, "2 Latin-1 letters beside letters"},
         {"Latin-1 sharp s", "Stra\xDF" "e", Encoding::cp1252, "1 Latin-1 letter"},
+        {"Latin-1's first letter", "\xC0" "bout", Encoding::cp1252, "1 Latin-1 letter"},
+        {"the multiplication sign is no letter", "3\xD7" "4", Encoding::cp1252, "nothing in it"},
         {"CP1252 quotes and dashes", "It\x92s \x93" "fast\x94 \x96 done", Encoding::cp1252, "4 CP1252 quotes or dashes"},
         {"box-drawing runs", "\xC9\xCD\xCD\xBB\n\xBA  \xBA", Encoding::cp437, "4 box-drawing bytes in runs"},
         {"code page 437 letters", "Caf\x82 na\x8Bve", Encoding::cp437, "2 code page 437 letters between letters"},
