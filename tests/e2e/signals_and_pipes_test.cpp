@@ -185,9 +185,7 @@ constexpr std::string_view markedUpText =
 
 TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminalIsLeftAlone) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "marked", markedUpText, "");
     struct Case {
         const char* name;
         std::string script;
@@ -206,8 +204,8 @@ TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminal
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string copy = folder.file("copy.txt");
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", c.script, *viewer, copy};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", c.script, viewer, copy};
         options.environment.push_back({"LC_ALL", c.locale});
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
@@ -220,9 +218,7 @@ TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminal
 
 TEST(ViewerCommandLine, HelpVersionAndWrongArgumentsAnswerWithoutDrawing) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "notes", "x\r\n", "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "notes", "x\r\n", "");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -240,8 +236,8 @@ TEST(ViewerCommandLine, HelpVersionAndWrongArgumentsAnswerWithoutDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const std::string output = folder.file("output.txt");
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", "out=$1; shift; exec \"$0\" \"$@\" > \"$out\"", *viewer, output};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", "out=$1; shift; exec \"$0\" \"$@\" > \"$out\"", viewer, output};
         options.command.insert(options.command.end(), c.arguments.begin(), c.arguments.end());
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), c.status) << t.standardError();
@@ -278,9 +274,7 @@ TEST(ViewerStreams, WithoutAUsableTerminalTheViewerSaysSoInOneLineAndEndsWithOne
 
 TEST(ViewerStreams, ATerminalWithoutAScreenGetsTheTextAsItReads) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "marked", markedUpText, "");
     struct Case {
         const char* name;
         const char* script;
@@ -292,8 +286,8 @@ TEST(ViewerStreams, ATerminalWithoutAScreenGetsTheTextAsItReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", c.script, *viewer};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", c.script, viewer};
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
         EXPECT_TRUE(t.rowText(0).starts_with("colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is  "))
