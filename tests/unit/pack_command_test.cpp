@@ -51,25 +51,13 @@ protected:
     Outcome pack(const std::vector<std::string>& arguments, const std::string& input = "") {
         return run(packTool, arguments, input);
     }
-    // The pack tool with standard input opened on `path` itself (not a copy of it).
+    // The pack tool with standard input opened on `path` itself (not a copy of it), through a
+    // shell's redirection.
     Outcome runWithStandardInput(const std::vector<std::string>& arguments, const std::string& path) {
-        fs::copy_file(path, dir / ".stdin-source", fs::copy_options::overwrite_existing);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int in = open(path.c_str(), O_RDONLY);
-            const int err = open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(err, 2) < 0) _exit(127);
-            std::vector<std::string> all{packTool};
-            all.insert(all.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(packTool.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", readFile(dir / ".stderr")};
+        std::vector<std::string> command{"/bin/sh", "-c", "exec \"$@\" < \"$0\"", path, packTool};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const test::ProgramRun ran = test::runProgram(command);
+        return {ran.status.value_or(-1), ran.standardOutput, ran.standardError};
     }
 
     // Files in the scratch folder but the hidden ones, which the pack tool's own start with .selfdoc.
