@@ -209,12 +209,12 @@ TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
 TEST_F(PackCommand, ExtractedAsUtf8ItPacksBackIntoTheSameViewer) {
     const std::string nul(1, '\0');
     const std::string text = "~1E\xC9\xCD\xBB caf\x82 \x01\x7F ~~ ~#1\r\na" + nul + "b\r\n";
-    ASSERT_EQ(packText(text, {"--encoding", "cp437"}).status, 0);
+    ASSERT_EQ(packText(text, {"--encoding", "cp437", "--from", "markup"}).status, 0);
     const Outcome utf8 = pack({"--extract", "--encoding", "utf-8", at("viewer")});
     EXPECT_EQ(utf8.status, 0) << utf8.err;
     EXPECT_EQ(utf8.out, "~1E\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9 \xE2\x98\xBA\xE2\x8C\x82 ~~ ~#1\na" + nul + "b\n");
     fs::rename(dir / "viewer", dir / "first");
-    EXPECT_EQ(packText(utf8.out, {"--encoding", "utf-8"}).status, 0);
+    EXPECT_EQ(packText(utf8.out, {"--encoding", "utf-8", "--from", "markup"}).status, 0);
     EXPECT_EQ(readFile(dir / "viewer"), readFile(dir / "first"));
     EXPECT_EQ(pack({"--extract", "--encoding", "latin1", at("viewer")}).status, 2);
 }
