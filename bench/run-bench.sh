@@ -25,7 +25,7 @@ done
 
 build=${SELFDOC_BENCH_BUILD:-build-bench}
 if [ -z "${SELFDOC_BENCH_BUILD:-}" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON >/dev/null </dev/null
+  bash tools/build-tree.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON -- selfdoc_bench >&2
 fi
 # The benchmark, the viewer it measures (the manual packed) and the static stubs whose sizes it gives.
 targets=(selfdoc_bench selfdoc-viewer)

@@ -74,6 +74,7 @@ struct Machine {
 class OnBothMachines : public testing::TestWithParam<Scenario> {};
 
 TEST_P(OnBothMachines, TheAarch64ViewerShowsWhatTheX86ViewerShows) {
+    ASSERT_STREQ(SELFDOC_BOTH_MACHINES_MISSING, "") << "cannot run the aarch64 viewer: install the missing";
     const Scenario& scenario = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     for (const selfdoc::Key key : scenario.keys)
