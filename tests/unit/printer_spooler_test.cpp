@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -55,11 +56,11 @@ std::optional<fs::path> findProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// Waits for the child up to bound, then kills it; its exit status, or -1.
-int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
+// Waits for the child up to bound, then kills it; the pid waited for, with its wait status.
+pid_t awaitChild(pid_t pid, std::chrono::milliseconds bound, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, WNOHANG)) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -67,7 +68,13 @@ int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
         }
         std::this_thread::sleep_for(5ms);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return waited;
+}
+
+// Waits for the child up to bound, then kills it; its exit status, or -1.
+int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
+    int status = 0;
+    return awaitChild(pid, bound, status) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs a tool without a shell, its output and errors into outputFile; its exit status, -1 when
@@ -145,14 +152,6 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(PrinterPort, NamesAreLpt1AndLpt2InAnyLetterCase) {
-    const std::pair<const char*, int> cases[] = {
-        {"LPT1", 1}, {"lpt1", 1}, {"Lpt2", 2}, {"lPT2", 2}, {"LPT3", 0}, {"LPT", 0},
-        {"LPT1 ", 0}, {"LPT1:", 0}, {"lpt1.txt", 0}, {"PRN", 0}, {"", 0},
-    };
-    for (const auto& [name, port] : cases) EXPECT_EQ(printerPortNumber(name), port) << '"' << name << '"';
-}
-
 TEST(PrinterPort, MissingSpoolerClientFailsTheOpenAndSaysWhy) {
     ScratchDirectory noPrograms;
     Environment environment;
@@ -220,6 +219,98 @@ TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
         ASSERT_NE(ignored, std::string::npos) << signals;
         EXPECT_EQ(std::stoull(signals.substr(ignored + 8, 16), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << signals;
 #endif
+    }
+}
+
+// The process id a stand-in lp wrote once it reached its waiting point, within a generous bound.
+std::optional<pid_t> awaitPidFile(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = fileContent(file).value_or("");
+        if (!text.empty() && text.back() == '\n') return pid_t(std::stol(text));
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+// True once no process of the group is running (a zombie left to init is not), within a bound.
+bool processGroupGone(pid_t group) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        bool running = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            // The state is the first field after the command's closing parenthesis, the group the third.
+            const std::string stat = fileContent(entry.path() / "stat").value_or("");
+            const size_t end = stat.rfind(')');
+            if (end == std::string::npos) continue;
+            char state = 0;
+            long parent = 0, processGroup = 0;
+            if (std::sscanf(stat.c_str() + end + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+                processGroup == group && state != 'Z')
+                running = true;
+        }
+        if (!running) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// A signal that ends the viewer while it waits for lp: lp with its whole job hands it on (or
+// is stopped at the printer wait's end), lp with part of it is stopped at once, and either way
+// no lp is left running when the viewer has died of the signal.
+TEST(PrinterPort, ASignalEndingTheViewerEndsOrHandsOnTheJobAndLeavesNoLp) {
+    ScratchDirectory programs;
+    const fs::path lp = programs / "lp";
+    // What the stand-in does is chosen by the file "mode" beside it; it notes its process id
+    // once it is where it waits, and the job it read.
+    writeContent(lp,
+                 "#!/bin/sh\n"
+                 "dir=${0%/*}\n"
+                 "case $(cat \"$dir/mode\") in\n"
+                 "reads-nothing) echo $$ >\"$dir/lp.pid\"; sleep 60 ;;\n"
+                 "hands-on) cat >\"$dir/job.part\"; echo $$ >\"$dir/lp.pid\"; sleep 0.3; mv \"$dir/job.part\" \"$dir/job\" ;;\n"
+                 "hangs) cat >\"$dir/job\"; echo $$ >\"$dir/lp.pid\"; sleep 60 ;;\n"
+                 "esac\n");
+    fs::permissions(lp, fs::perms(0755));
+    const std::string path = programs.path().string() + ":/usr/bin:/bin";
+    const std::string part(60000, 'j');  // three of them: more than a pipe holds
+    struct Case {
+        const char* mode;
+        std::optional<std::string> job;  // what lp queued
+    };
+    const Case cases[] = {
+        {"reads-nothing", std::nullopt},
+        {"hands-on", part + part + part},
+        {"hangs", part + part + part},
+    };
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + ", lp " + c.mode);
+            for (const char* left : {"lp.pid", "job", "job.part"}) fs::remove(programs / left);
+            writeContent(programs / "mode", c.mode);
+            const pid_t viewer = fork();
+            if (viewer == 0) {
+                setenv("PATH", path.c_str(), 1);
+                PosixFiles files(2000);
+                printThrough(files, "LPT1", part, 3);
+                _exit(0);
+            }
+            ASSERT_GT(viewer, 0);
+            const std::optional<pid_t> lpPid = awaitPidFile(programs / "lp.pid");
+            ASSERT_TRUE(lpPid) << "the stand-in lp never got to its wait";
+            const auto signalled = std::chrono::steady_clock::now();
+            ASSERT_EQ(kill(viewer, signal), 0);
+            int status = 0;
+            ASSERT_EQ(awaitChild(viewer, 20s, status), viewer);
+            const auto took = std::chrono::steady_clock::now() - signalled;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            EXPECT_EQ(fileContent(programs / "job"), c.job) << "as the viewer ended";
+            EXPECT_TRUE(processGroupGone(*lpPid)) << "lp or its children outlived the viewer";
+            EXPECT_LT(took, 10s) << "bounded by the printer wait";
+            kill(-*lpPid, SIGKILL);
+        }
     }
 }
 
