@@ -4,9 +4,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -23,7 +20,7 @@
 
 #include "platform/unix/posix_files.h"
 #include "platform/unix/printer_port.h"
-#include "tests/support/program_run.h"
+#include "tests/support/private_spooler.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
@@ -69,22 +66,6 @@ pid_t awaitChild(pid_t pid, std::chrono::milliseconds bound, int& status) {
         std::this_thread::sleep_for(5ms);
     }
     return waited;
-}
-
-// Waits for the child up to bound, then kills it; its exit status, or -1.
-int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
-    int status = 0;
-    return awaitChild(pid, bound, status) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs a tool without a shell, its output and errors into outputFile; its exit status, -1 when
-// it did not end within 10 seconds.
-int runTool(const std::vector<std::string>& arguments, const fs::path& outputFile) {
-    test::RunOptions options;
-    options.deadline = 10s;
-    options.outputFile = outputFile.string();
-    options.errorIntoOutput = true;
-    return test::runProgram(arguments, options).status.value_or(-1);
 }
 
 // Everything the process writes to its standard output and error while body runs.
@@ -315,106 +296,35 @@ TEST(PrinterPort, ASignalEndingTheViewerEndsOrHandsOnTheJobAndLeavesNoLp) {
 }
 
 // A private spooler started for each test: queues lpt1test (the default), lpt2test and
-// named, each copying its jobs to a file; the client programs of this process reach it.
-class PrivateSpooler : public ::testing::Test {
+// named; the client programs of this process reach it.
+class SpoolerPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"cupsd", "lp", "lpadmin", "lpstat"})
             ASSERT_TRUE(findProgram(tool)) << "the print spooler is not installed (" << tool
                                            << " not found): install the packages cups-daemon and cups-client";
-        // The spooler's socket path must stay under 108 bytes, so its folder is short.
-        std::string folder = std::string(P_tmpdir) + "/selfdoc-spool-XXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        dir_ = folder;
-        environment_.set("CUPS_SERVER", (dir_ / "cups.sock").c_str());
-        environment_.set("CUPS_SERVERROOT", (dir_ / "server").c_str());
-        environment_.set("HOME", dir_.c_str());
+        for (const std::string& variable : spooler_.environment()) {
+            const size_t equals = variable.find('=');
+            environment_.set(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str());
+        }
+        environment_.set("HOME", spooler_.folder().c_str());
         environment_.set("LC_ALL", "C");
         for (const char* name : {"LPDEST", "PRINTER", "SELFDOC_LPT1", "SELFDOC_LPT2"}) environment_.set(name, nullptr);
-        startSpooler();
-        ASSERT_TRUE(spoolerAnswers()) << "the private spooler did not start:\n"
-                                      << fileContent(dir_ / "cupsd.out").value_or("") << '\n'
-                                      << fileContent(dir_ / "log/error_log").value_or("");
-        for (const char* queue : {"lpt1test", "lpt2test", "named"})
-            ASSERT_EQ(tool({"lpadmin", "-p", queue, "-E", "-v", "capture:" + captureOf(queue).string()}), 0)
-                << fileContent(dir_ / "tool.out").value_or("");
-        ASSERT_EQ(tool({"lpadmin", "-d", "lpt1test"}), 0) << fileContent(dir_ / "tool.out").value_or("");
+        ASSERT_EQ(spooler_.start({"lpt1test", "lpt2test", "named"}), "");
     }
 
-    void TearDown() override {
-        stopSpooler();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    fs::path captureOf(const std::string& queue) const { return dir_ / "jobs" / (queue + ".job"); }
-
-    // The job that reached the queue, once its backend has written it (bounded).
-    std::optional<std::string> jobAt(const std::string& queue) const {
-        for (int k = 0; k < 1000 && !fs::exists(captureOf(queue)); ++k) std::this_thread::sleep_for(10ms);
-        return fileContent(captureOf(queue));
-    }
-
-    bool anyJobDelivered() const { return !fs::is_empty(dir_ / "jobs"); }
-
-    void stopSpooler() {
-        if (spooler_ <= 0) return;
-        kill(spooler_, SIGCONT);
-        kill(spooler_, SIGTERM);
-        awaitChild(spooler_, 5s);
-        spooler_ = -1;
-    }
-
-    void suspendSpooler() { kill(spooler_, SIGSTOP); }
-    void resumeSpooler() { kill(spooler_, SIGCONT); }
-
-    fs::path dir_;
-    pid_t spooler_ = -1;
-
-private:
-    int tool(std::vector<std::string> arguments) {
-        arguments[0] = findProgram(arguments[0])->string();
-        return runTool(arguments, dir_ / "tool.out");
-    }
-
-    void startSpooler() {
-        fs::create_directory(dir_ / "jobs");
-        const std::string script = std::string(SELFDOC_SOURCE_DIR) + "/tests/spooler/private-cupsd.sh";
-        const std::string output = (dir_ / "cupsd.out").string();
-        spooler_ = fork();
-        if (spooler_ == 0) {
-#ifdef __linux__
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
-#endif
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(out, 2);
-            execlp("bash", "bash", script.c_str(), dir_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-
-    bool spoolerAnswers() {
-        for (int k = 0; k < 200; ++k) {
-            int status = 0;
-            if (spooler_ <= 0 || waitpid(spooler_, &status, WNOHANG) != 0) {
-                spooler_ = -1;
-                return false;
-            }
-            if (tool({"lpstat", "-r"}) == 0 &&
-                fileContent(dir_ / "tool.out").value_or("").find("scheduler is running") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
-    }
+    fs::path captureOf(const std::string& queue) const { return spooler_.capture(queue); }
+    std::optional<std::string> jobAt(const std::string& queue) const { return spooler_.job(queue, 10); }
+    bool anyJobDelivered() const { return spooler_.anyJobDelivered(); }
+    void stopSpooler() { spooler_.stop(); }
+    void suspendSpooler() { spooler_.suspend(); }
+    void resumeSpooler() { spooler_.resume(); }
 
     Environment environment_;
+    PrivateSpooler spooler_;
 };
 
-TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
+TEST_F(SpoolerPrinting, PortsDeliverTheBytesExactlyToTheirQueues) {
     const std::string job = printDocument();
     struct Case {
         const char* port;
@@ -450,7 +360,7 @@ TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
     }
 }
 
-TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
+TEST_F(SpoolerPrinting, TheViewerPrintsItsTextOnLpt1) {
     PosixFiles files;
     const std::string manual = shippedManualText();
     TestRig rig(manual, "Title", &files);
@@ -460,7 +370,7 @@ TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
     EXPECT_TRUE(rig.lastScreen() == rig.keys.waits()[0].screen);
 }
 
-TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
+TEST_F(SpoolerPrinting, Lpt2WithoutItsDestinationIsNotThere) {
     PosixFiles files;
     EXPECT_EQ(files.createFile("LPT2"), PosixFiles::printerFailure);
     EXPECT_EQ(files.openFile("lpt2"), PosixFiles::printerFailure);
@@ -470,7 +380,7 @@ TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
 // Each returns within the printer wait, delivers nothing, and gives the viewer its reason. The
 // job is larger than a pipe holds, so the writes go on after lp has ended (EPIPE, no signal)
 // or stopped reading.
-TEST_F(PrivateSpooler, FailingSpoolerIsToldAndBounded) {
+TEST_F(SpoolerPrinting, FailingSpoolerIsToldAndBounded) {
     const std::string part(60000, 'j');
     enum class Spooler { running, hung, stopped };
     struct Case {
@@ -496,7 +406,7 @@ TEST_F(PrivateSpooler, FailingSpoolerIsToldAndBounded) {
         EXPECT_TRUE(outcome.opened) << "lp starts; it is lp that fails";
         EXPECT_TRUE(outcome.problem.starts_with(c.problem)) << outcome.problem;
         EXPECT_FALSE(anyJobDelivered());
-        if (spooler_ > 0) resumeSpooler();
+        if (spooler_.running()) resumeSpooler();
     }
 }
 

@@ -10,9 +10,9 @@
 #include <iostream>
 #include <iterator>
 
-#include "platform/windows/test/private_spooler.h"
 #include "platform/windows/test/wine_run.h"
 #include "tests/support/keys.h"
+#include "tests/support/private_spooler.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_rig.h"
@@ -155,7 +155,7 @@ TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
 // LPT1 goes to the default printer as a raw job, through wine's printing functions to the spooler.
 TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
     PrivateSpooler spooler;
-    ASSERT_EQ(spooler.start("lpt1test"), "");
+    ASSERT_EQ(spooler.start({"lpt1test"}), "");
     ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
     writeTo("LPT1");
     EXPECT_EQ(spooler.job("lpt1test", printingSeconds).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
