@@ -172,6 +172,13 @@ inline Finding checkDecoded(std::string_view input, const DecodeSettings& settin
     if (utf8 && !validUtf8 && !settings.replacement && document.problems.empty())
         return "input that is not UTF-8 read as UTF-8 without a problem";
     if (document.text != normaliseLineEnds(document.text)) return "the decoded text has a line end other than CR LF";
+    // A single-byte encoding other than code page 437 (automatic reading's guess) changes the
+    // bytes but never the lines.
+    if (!utf8 && document.encoding != Encoding::cp437) {
+        if (settings.encoding != Encoding::automatic) return "read in another encoding than the one asked for";
+        if (inputLines(document.text).size() != inputLines(input).size()) return "a single-byte reading changed the lines";
+        return std::nullopt;
+    }
     if (!utf8) {
         if (Finding f = checkNormalised(input, document.text)) return "code page 437 text: " + *f;
         if (!document.problems.empty()) return "code page 437 text has problems";

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing selfdoc need, where missing; with
-# --build, only what building the viewer and the pack tool needs (md4c and zlib for the pack tool).
+# --build, only what building the viewer and the pack tool needs (md4c, zlib and ICU for the pack tool).
 set -euo pipefail
-build_packages=(cmake ninja-build g++ pkg-config musl-dev libmd4c-dev zlib1g-dev)
+build_packages=(cmake ninja-build g++ pkg-config musl-dev libmd4c-dev zlib1g-dev libicu-dev)
 packages=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
   libncurses-dev ncurses-base ncurses-term  # the terminal library and every entry our terminfo reader is compared with
-  zlib1g-dev          # the pack tool: the image a web page carries is gzipped
+  zlib1g-dev          # the pack tool: the image a web page carries is gzipped, a .gz input read
+  libicu-dev          # the pack tool: Latin letters without a glyph spelled by ICU's Latin-ASCII transform
   libmd4c-dev         # the pack tool's Markdown reader
   libvterm-dev        # the terminal emulator of the end-to-end tests
   g++-12-multilib     # the 16-bit DOS viewer (the versioned package: the unversioned one refuses cross compilers beside it)

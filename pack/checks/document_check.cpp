@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "document/image_format.h"
 #include "pack/checks/marker_reach.h"
+#include "pack/image/document_size.h"
 #include "pack/image/image_builder.h"
 #include "pack/reading/markup_scan.h"
-#include "pack/reading/transliteration.h"
 #include "pack/reading/utf8_transcoder.h"
 #include "viewer/commands/bookmarks.h"
 #include "viewer/commands/movement.h"
@@ -60,8 +60,12 @@ std::string plural(size_t n, const char* one, const char* many) {
 
 class LineChecker {
 public:
-    LineChecker(std::vector<Finding>& findings, size_t index, std::string_view line, uint8_t startingColour)
-        : findings_(findings), index_(index), line_(line), startingColour_(startingColour) {}
+    // setBackBefore: a colour code that starts before this offset in the line is set back to
+    // plain by a later code somewhere in the document.
+    LineChecker(std::vector<Finding>& findings, size_t index, std::string_view line, uint8_t startingColour,
+                size_t setBackBefore)
+        : findings_(findings), index_(index), line_(line), startingColour_(startingColour),
+          setBackBefore_(setBackBefore) {}
 
     void run() {
         const std::vector<LineMarkup> items = readAsDrawn(line_);
@@ -134,7 +138,9 @@ private:
 
     // A code written as a decimal number inside a line, that leaves what follows in a colour
     // nothing on its line turns back from, reads as a tilde before a number ("~13GB", "~10
-    // minutes"): markup opens a line, uses a hex letter, or returns to the plain colour.
+    // minutes"). Where nothing later in the document sets the colour back, a code that begins
+    // with a hex letter reads as a tilde before a name ("~ada/src", "~bEN"), and a code at a
+    // line's start as a tilde before a number there ("~22 fixes").
     void checkAccidentalColours(const std::vector<LineMarkup>& items) {
         bool undone = false;  // a later code on the line returns to a plain colour
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
@@ -143,16 +149,25 @@ private:
                 undone = true;
                 continue;
             }
+            if (isStartingColour(*item)) continue;
             const std::string code(line_.substr(item->at, 3));
-            if (undone || item->at == 0 || !std::isdigit(uint8_t(code[1])) || !std::isdigit(uint8_t(code[2])))
-                continue;
-            add(item->at, Severity::warning,
-                code + " reads as a tilde before a number, but it is a colour code: it hides '" + code +
-                    "' and colours what follows " + colourName(item->value & 15) + " on " +
-                    colourName(item->value >> 4) + "; write ~" + code +
-                    " to show it, or pack with --from plain if the file has no markup",
-                Told::accidentalColour);
+            const bool decimal = std::isdigit(uint8_t(code[1])) && std::isdigit(uint8_t(code[2]));
+            const bool neverSetBack = item->at >= setBackBefore_;
+            if (decimal && item->at > 0 && !undone)
+                warnAccidental(*item, code, "a tilde before a number", "");
+            else if (neverSetBack && !std::isdigit(uint8_t(code[1])))
+                warnAccidental(*item, code, "a tilde before a name", " that nothing sets back");
+            else if (neverSetBack && item->at == 0)
+                warnAccidental(*item, code, "a tilde at the line's start", " that nothing sets back");
         }
+    }
+
+    void warnAccidental(const LineMarkup& item, const std::string& code, const char* looksLike, const char* kept) {
+        add(item.at, Severity::warning,
+            code + " reads as " + looksLike + ", but it is a colour code" + kept + ": it hides '" + code +
+                "' and colours what follows " + colourName(item.value & 15) + " on " + colourName(item.value >> 4) +
+                "; write ~" + code + " to show it, or pack with --from plain if the file has no markup",
+            Told::accidentalColour);
     }
 
     bool isPlainColour(uint8_t attribute) const { return attribute == 0x07 || attribute == startingColour_; }
@@ -199,7 +214,19 @@ private:
     size_t index_;
     std::string_view line_;
     uint8_t startingColour_;
+    size_t setBackBefore_;
 };
+
+// The offset in text just past the last colour code that sets the colour back to 07 or to the
+// starting colour; 0 when none does.
+size_t lastSetBackEnd(const std::vector<TextLine>& lines, uint8_t startingColour) {
+    size_t end = 0;
+    for (const TextLine& line : lines)
+        for (const LineMarkup& item : readAsDrawn(line.content))
+            if (item.kind == Markup::colour && (item.value == 0x07 || item.value == startingColour))
+                end = line.start + item.at + item.length;
+    return end;
+}
 
 // Control bytes that were control characters in the input, first of each line.
 void checkControls(const DecodedDocument& document, const std::vector<TextLine>& lines, std::vector<Finding>& findings) {
@@ -277,11 +304,9 @@ void checkFalseStops(std::string_view text, std::vector<Finding>& findings) {
 std::string sizeSummary(std::string_view text) {
     const size_t use = documentUse(text);
     const size_t lines = countLines(text);
-    std::string message = plural(text.size(), "byte", "bytes") + " of text in " + plural(lines, "line", "lines") +
-                          " take " + std::to_string(use) + " of the " + std::to_string(documentCapacity) +
-                          " bytes the data space holds for text and line table";
-    if (use <= documentCapacity) return message + ": " + std::to_string(documentCapacity - use) + " free";
-    return "the document is too large: " + message + ", " + std::to_string(use - documentCapacity) + " too many";
+    return plural(text.size(), "byte", "bytes") + " of text in " + plural(lines, "line", "lines") + " take " +
+           std::to_string(use) + " of the " + std::to_string(documentCapacity) +
+           " bytes the data space holds for text and line table: " + std::to_string(documentCapacity - use) + " free";
 }
 
 // The colour the viewer starts in: that of a code that opens the text, else light grey on black.
@@ -294,11 +319,42 @@ void checkTransliterations(const Transliterations& done, std::vector<Finding>& f
     if (done.count == 0) return;
     findings.push_back({done.first, Severity::note,
                         plural(done.count, "character", "characters") +
-                            " without a glyph in code page 437 take their ASCII spelling: the first, " +
-                            describeCharacter(done.firstCharacter) + ", becomes " +
-                            std::string(asciiSpelling(done.firstCharacter).value_or("")) +
+                            " without a glyph in code page 437 are spelled differently: the first, " +
+                            describeCharacter(done.firstCharacter) + ", becomes " + quoteBytes(done.firstSpelling) +
                             "; --strict makes them errors",
                         Told::transliterated});
+}
+
+const char* encodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::cp437: return "code page 437";
+    case Encoding::latin1: return "Latin-1";
+    case Encoding::cp1252: return "CP1252, Latin-1 with Windows punctuation";
+    default: return "UTF-8";
+    }
+}
+
+std::string encodingNote(const DecodedDocument& document) {
+    const std::string others = document.encoding == Encoding::cp437 ? "cp1252 or latin1" : "cp437 or latin1";
+    return "not UTF-8 here, so the file is read as " + std::string(encodingName(document.encoding)) + " (" +
+           document.encodingReason + "); --encoding " + others + " reads it otherwise, --encoding utf-8 makes this "
+           "an error";
+}
+
+// Markdown is laid out by the renderer, so its colour codes and markers are its own: only a
+// line the screen cuts (a code block, a wide table) is worth telling, without a place.
+void checkRenderedWidths(const std::vector<TextLine>& lines, std::vector<Finding>& findings) {
+    size_t wide = 0;
+    for (const TextLine& line : lines) {
+        size_t cells = 0;
+        for (const LineMarkup& item : readAsDrawn(line.content)) cells += item.takesCell() ? 1 : 0;
+        if (cells > size_t(screenColumns)) ++wide;
+    }
+    if (wide > 0)
+        findings.push_back({{}, Severity::note,
+                            "as rendered, " + plural(wide, "line is", "lines are") + " wider than the " +
+                                std::to_string(screenColumns) + " cells the screen shows (code or tables): the rest "
+                                "shows when scrolled right"});
 }
 
 // The viewer starts in the colour of a code that opens the text.
@@ -316,26 +372,33 @@ std::vector<Finding> checkDocument(const DecodedDocument& document) {
     std::vector<Finding> findings;
     for (const SourceProblem& problem : document.problems)
         findings.push_back({problem.place, Severity::error, describeProblem(problem)});
-    if (document.notUtf8)
-        findings.push_back({*document.notUtf8, Severity::note,
-                            "not UTF-8 here, so the whole file is read as code page 437 (--encoding utf-8 makes this "
-                            "an error)"});
+    if (document.notUtf8) findings.push_back({*document.notUtf8, Severity::note, encodingNote(document), Told::encoding});
+    if (document.reading && !document.reading->reason.empty())
+        findings.push_back({document.reading->place, Severity::note, describeReading(*document.reading), Told::reading});
     checkTransliterations(document.transliterations, findings);
     const std::vector<TextLine> lines = textLines(document.text);
-    const uint8_t startingColour = startingColourOf(document.text);
-    for (size_t i = 0; i < lines.size(); ++i) LineChecker(findings, i, lines[i].content, startingColour).run();
-    checkControls(document, lines, findings);
-    checkStartingColour(document.text, findings);
-    checkMarkers(document.text, findings);
-    checkFalseStops(document.text, findings);
+    if (document.renderedFromMarkdown) {
+        checkRenderedWidths(lines, findings);
+    } else {
+        const uint8_t startingColour = startingColourOf(document.text);
+        const size_t setBackEnd = lastSetBackEnd(lines, startingColour);
+        for (size_t i = 0; i < lines.size(); ++i)
+            LineChecker(findings, i, lines[i].content, startingColour,
+                        setBackEnd > lines[i].start ? setBackEnd - lines[i].start : 0)
+                .run();
+        checkControls(document, lines, findings);
+        checkStartingColour(document.text, findings);
+        checkMarkers(document.text, findings);
+        checkFalseStops(document.text, findings);
+    }
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         const auto key = [](const Finding& f) {
             return std::pair(f.place.line == 0 ? SIZE_MAX : f.place.line, f.place.column);
         };
         return key(a) < key(b);
     });
-    const bool fits = documentUse(document.text) <= documentCapacity;
-    findings.push_back({{}, fits ? Severity::note : Severity::error, sizeSummary(document.text)});
+    const std::optional<std::string> tooLarge = tooLargeMessage(document);
+    findings.push_back({{}, tooLarge ? Severity::error : Severity::note, tooLarge.value_or(sizeSummary(document.text))});
     return findings;
 }
 
@@ -358,8 +421,9 @@ std::vector<Finding> findingsToldWhenPacking(const std::vector<Finding>& finding
 }
 
 std::vector<Finding> bySeverity(std::vector<Finding> findings) {
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.severity < b.severity; });
+    // Among the errors, one about the whole document (its size) comes before any character's.
+    const auto key = [](const Finding& f) { return std::pair(f.severity, f.severity == Severity::error && f.place.line > 0); };
+    std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) { return key(a) < key(b); });
     return findings;
 }
 

@@ -14,7 +14,7 @@ namespace selfdoc {
 enum class Severity : uint8_t { error, warning, note };
 
 // Findings that packing tells the author too, the first of each kind.
-enum class Told : uint8_t { onlyByCheck, accidentalColour, neverShown, transliterated };
+enum class Told : uint8_t { onlyByCheck, accidentalColour, neverShown, transliterated, reading, encoding };
 
 struct Finding {
     SourcePlace place;  // line 0: the whole document

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pack/cli/shown_value.h"
+
 namespace selfdoc {
 
 namespace {
@@ -147,18 +149,14 @@ Status writeStandardOutput(std::string_view bytes) {
     return systemError();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameFile(const std::string& input, const std::string& output) {
     struct stat first {}, second {};
-    if (a == "-" || b == "-" || stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (output == "-" || stat(output.c_str(), &second) != 0) return false;
+    // Standard input redirected from the output file is that file too.
+    const int read = input == "-" ? fstat(0, &first) : stat(input.c_str(), &first);
+    return read == 0 && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string displayName(const std::string& path) {
-    if (path == "-") return "<stdin>";
-    std::string out = path;
-    for (char& c : out)
-        if (uint8_t(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
+std::string displayName(const std::string& path) { return path == "-" ? "<stdin>" : shownValue(path); }
 
 }  // namespace selfdoc

@@ -24,10 +24,10 @@ Status writeFileWhole(const std::string& path, std::string_view bytes, unsigned 
 
 Status writeStandardOutput(std::string_view bytes);
 
-// True when both paths name the same existing file.
-bool sameFile(const std::string& a, const std::string& b);
+// True when output names an existing file that input (a path, or - for standard input) is.
+bool sameFile(const std::string& input, const std::string& output);
 
-// The name to show for path in messages: "<stdin>" for "-", control bytes as '?'.
+// The name to show for path in messages: "<stdin>" for "-", else as shownValue shows it.
 std::string displayName(const std::string& path);
 
 }  // namespace selfdoc

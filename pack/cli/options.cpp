@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "pack/cli/shown_value.h"
 #include "pack/reading/utf8_transcoder.h"
 
 namespace selfdoc {
@@ -18,13 +19,15 @@ const char* const usageText =
     "  -o, --output FILE        the file to write; it is replaced only once complete\n"
     "  -t, --title TEXT         the banner on the top row, at most 80 characters\n"
     "                           (default: INPUT's file name)\n"
-    "      --from FORMAT        what INPUT is written in: markup (the default), plain (every\n"
-    "                           byte shown as written) or markdown (the default for .md)\n"
+    "      --from FORMAT        what INPUT is written in: auto (the default: markdown for .md,\n"
+    "                           else markup where its tildes are markup on purpose, else\n"
+    "                           plain), markup, plain (every byte shown as written) or markdown\n"
     "      --encoding ENCODING  how INPUT and the title are written: auto (the default:\n"
-    "                           utf-8 when INPUT is valid UTF-8, else cp437), utf-8, cp437,\n"
-    "                           latin1 or cp1252\n"
+    "                           utf-8 when INPUT is UTF-8, else cp1252 or cp437 as its bytes\n"
+    "                           suggest), utf-8, cp437, latin1 or cp1252\n"
     "      --replace CHAR       put CHAR for every character that code page 437 cannot show\n"
-    "      --strict             no ASCII spellings: a character without a glyph is an error\n"
+    "      --strict             a character without a glyph is an error, not spelled as a\n"
+    "                           look-alike or in ASCII\n"
     "      --tabs N             TAB stops every N columns (default 8; 0 keeps the TAB byte)\n"
     "      --wrap N             break lines wider than N cells at a space (10-1000; 0: none)\n"
     "      --viewer PATH        the viewer to copy (default: the selfdoc beside this tool);\n"
@@ -88,6 +91,7 @@ std::optional<Encoding> encodingNamed(std::string name) {
 }
 
 std::optional<InputFormat> formatNamed(const std::string& name) {
+    if (name == "auto") return InputFormat::automatic;
     if (name == "markup") return InputFormat::markup;
     if (name == "plain") return InputFormat::plain;
     if (name == "markdown") return InputFormat::markdown;
@@ -105,7 +109,7 @@ std::optional<size_t> countFrom(const std::string& text, size_t largest) {
 // CHAR of --replace: one UTF-8 character that code page 437 shows.
 Result<uint8_t> replacementFor(const std::string& text) {
     if (text.empty() || !isValidUtf8(text) || readUtf8(text, 0).length != text.size())
-        return usageError("--replace takes one character, not '" + text + "'");
+        return usageError("--replace takes one character, not " + quotedValue(text));
     const char32_t c = readUtf8(text, 0).character;
     const std::optional<uint8_t> b = cp437ByteFor(c);
     if (!b || *b == '\r' || *b == '\n')
@@ -152,7 +156,7 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
     } else if (name == "encoding") {
         const std::optional<Encoding> encoding = encodingNamed(value);
         if (!encoding)
-            return usageError("unknown encoding '" + value + "' (use auto, utf-8, cp437, latin1 or cp1252)");
+            return usageError("unknown encoding " + quotedValue(value) + " (use auto, utf-8, cp437, latin1 or cp1252)");
         options_.encoding = *encoding;
         haveEncoding_ = true;
     } else if (name == "replace") {
@@ -166,25 +170,25 @@ Status Parser::take(const OptionKind& option, const std::string& value) {
         haveViewer_ = true;
     } else if (name == "target") {
         const ViewerTarget* target = findTarget(value);
-        if (target == nullptr) return usageError("unknown target '" + value + "' (use " + targetNames() + ")");
+        if (target == nullptr) return usageError("unknown target " + quotedValue(value) + " (use " + targetNames() + ")");
         options_.target = target;
     } else if (name == "strict") {
         options_.strict = true;
         inputOption_ = "--strict";
     } else if (name == "tabs") {
         const std::optional<size_t> stop = countFrom(value, 80);
-        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not '" + value + "'");
+        if (!stop) return usageError("--tabs takes a number of columns from 0 to 80, not " + quotedValue(value));
         options_.tabStop = *stop;
         inputOption_ = "--tabs";
     } else if (name == "wrap") {
         const std::optional<size_t> width = countFrom(value, 1000);
         if (!width || (*width > 0 && *width < 10))
-            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not '" + value + "'");
+            return usageError("--wrap takes a width from 10 to 1000 columns, or 0 for none, not " + quotedValue(value));
         options_.wrapWidth = *width;
         inputOption_ = "--wrap";
     } else if (name == "from") {
         const std::optional<InputFormat> format = formatNamed(value);
-        if (!format) return usageError("unknown format '" + value + "' (use markup, plain or markdown)");
+        if (!format) return usageError("unknown format " + quotedValue(value) + " (use auto, markup, plain or markdown)");
         options_.format = *format;
         inputOption_ = "--from";
     } else if (name == "check") {
@@ -201,7 +205,7 @@ Status Parser::checkCombination() {
     const Mode mode = options_.mode;
     if (positional_.empty())
         return usageError(mode == Mode::extract || mode == Mode::info ? "no VIEWER given" : "no INPUT given");
-    if (positional_.size() > 1) return usageError("more than one file given: '" + positional_[1] + "'");
+    if (positional_.size() > 1) return usageError("more than one file given: " + quotedValue(positional_[1]));
     options_.input = positional_.front();
     const bool readsViewer = mode == Mode::extract || mode == Mode::info;
     const std::string unusedWithMode = std::string(" has no use with --") + (modeName_ ? modeName_ : "");
@@ -246,23 +250,23 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
             option = findLong(name);
             shown = "--" + name;
             if (equals != std::string::npos) value = argument.substr(equals + 1);
-            if (option && value && !option->takesValue) return usageError(shown + " takes no value");
+            if (option && value && !option->takesValue) return usageError(shownValue(shown) + " takes no value");
         } else {
             option = findShort(argument[1]);
             shown = argument.substr(0, 2);
             if (argument.size() > 2) {
-                if (!option || !option->takesValue) return usageError("unknown option '" + argument + "'");
+                if (!option || !option->takesValue) return usageError("unknown option " + quotedValue(argument));
                 value = argument.substr(2);
             }
         }
-        if (!option) return usageError("unknown option '" + shown + "'");
+        if (!option) return usageError("unknown option " + quotedValue(shown));
         if (option->shortName == 'h' || std::string(option->longName) == "version") {
             Options done;
             done.mode = option->shortName == 'h' ? Mode::help : Mode::version;
             return done;
         }
         if (option->takesValue && !value) {
-            if (k + 1 == arguments.size()) return usageError("option '" + shown + "' needs a value");
+            if (k + 1 == arguments.size()) return usageError("option " + quotedValue(shown) + " needs a value");
             value = arguments[++k];
         }
         if (const Status taken = take(*option, value.value_or("")); !taken) return taken.error();
@@ -273,14 +277,21 @@ Result<Options> Parser::parse(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+bool endsWithLetters(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           std::equal(ending.rbegin(), ending.rend(), name.rbegin(),
+                      [](char a, char b) { return a == std::tolower(uint8_t(b)); });
+}
+
+std::string withoutGzipEnding(const std::string& name) {
+    return endsWithLetters(name, ".gz") ? name.substr(0, name.size() - 3) : name;
+}
+
 InputFormat formatOf(const Options& options) {
-    if (options.format) return *options.format;
-    const auto endsWith = [&](std::string_view ending) {
-        return options.input.size() >= ending.size() &&
-               std::equal(ending.rbegin(), ending.rend(), options.input.rbegin(),
-                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
-    };
-    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::markup;
+    if (options.format && *options.format != InputFormat::automatic) return *options.format;
+    const std::string name = withoutGzipEnding(options.input);
+    const auto endsWith = [&](std::string_view ending) { return endsWithLetters(name, ending); };
+    return endsWith(".md") || endsWith(".markdown") ? InputFormat::markdown : InputFormat::automatic;
 }
 
 DecodeSettings decodeSettingsFor(const Options& options) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pack/pack_error.h"
@@ -23,12 +24,17 @@ struct Options {
     bool strict = false;  // characters with no glyph are errors even where ASCII spells them
     size_t tabStop = 8;   // 0: a TAB stays its byte
     size_t wrapWidth = 0;  // 0: long lines stay whole
-    std::optional<InputFormat> format;  // none: markdown for .md and .markdown, else markup
+    std::optional<InputFormat> format;  // none: markdown for .md and .markdown, else automatic
     std::string viewer;  // empty: the target's stub beside the tool
     const ViewerTarget* target = &defaultTarget();
 };
 
 extern const char* const usageText;
+
+// True when name ends in `ending` (lower case), whatever the case of its letters.
+bool endsWithLetters(std::string_view name, std::string_view ending);
+// A file name without its .gz ending: what it holds once unpacked.
+std::string withoutGzipEnding(const std::string& name);
 
 // The format INPUT is read in: the one given, else the one its name suggests.
 InputFormat formatOf(const Options& options);

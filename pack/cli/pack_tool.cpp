@@ -11,6 +11,7 @@
 #include "pack/cli/viewer_info.h"
 #include "pack/image/document_packer.h"
 #include "pack/image/image_builder.h"
+#include "pack/reading/input_kind.h"
 #include "pack/reading/markup_scan.h"
 #include "pack/reading/utf8_transcoder.h"
 #include "pack/targets/any_target.h"
@@ -47,7 +48,7 @@ Result<std::string> titleFor(const Options& options) {
         return encoded;
     }
     if (!settings.replacement) settings.replacement = uint8_t('?');
-    const std::string name = options.input == "-" ? "" : baseName(options.input);
+    const std::string name = options.input == "-" ? "" : withoutGzipEnding(baseName(options.input));
     const Result<std::string> encoded = encodeTitle(name, settings);
     std::string title = encoded ? *encoded : std::string();
     if (title.size() > titleLength) title.resize(titleLength);
@@ -59,6 +60,18 @@ Result<std::string> readFile(const std::string& path, size_t limit) {
     Result<std::string> bytes = readInput(path, limit);
     if (!bytes) return about(displayName(path), bytes.error());
     return bytes;
+}
+
+// INPUT's text: gzip read through, a binary file refused unless an encoding asks for its bytes.
+Result<std::string> readDocumentInput(const Options& options) {
+    const size_t limit = inputLimitFor(decodeSettingsFor(options));
+    Result<std::string> bytes = readFile(options.input, limit);
+    if (!bytes) return bytes;
+    // Too large to fit whatever it holds: said before anything about what it holds.
+    if (bytes->size() > limit) return about(displayName(options.input), PackError(tooLargeToRead(decodeSettingsFor(options))));
+    Result<std::string> text = textOfInput(std::move(*bytes), limit, options.encoding != Encoding::automatic);
+    if (!text) return about(displayName(options.input), text.error());
+    return text;
 }
 
 Result<Bytes> readViewer(const std::string& path) {
@@ -172,8 +185,9 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     const Result<std::string> title = titleFor(options);
     if (!title) return title.error();
     if (sameFile(options.input, options.output))
-        return usageError("OUTPUT is INPUT itself (" + displayName(options.output) + "); name another file");
-    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
+        return usageError("OUTPUT is INPUT itself (" + displayName(options.output) +
+                          (options.input == "-" ? ", read as standard input" : "") + "); name another file");
+    const Result<std::string> input = readDocumentInput(options);
     if (!input) return input.error();
     const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
     if (!image) return about(displayName(options.input), image.error());
@@ -193,7 +207,7 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
 
 Result<Verdict> checkInput(const Options& options) {
     if (const Result<std::string> title = titleFor(options); !title) return title.error();
-    const Result<std::string> input = readFile(options.input, inputLimitFor(decodeSettingsFor(options)));
+    const Result<std::string> input = readDocumentInput(options);
     if (!input) return input.error();
     const std::string file = displayName(options.input);
     if (input->size() > inputLimitFor(decodeSettingsFor(options))) {
@@ -202,9 +216,7 @@ Result<Verdict> checkInput(const Options& options) {
     }
     const DecodeSettings settings = decodeSettingsFor(options);
     const std::vector<Finding> findings = bySeverity(checkDocument(decodeDocument(*input, settings)));
-    // Places in rendered Markdown are those of the text it became.
-    const std::string shown = settings.format == InputFormat::markdown ? file + " (as rendered)" : file;
-    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(shown, finding).c_str());
+    for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
     std::printf("%s\n", findingsSummary(findings).c_str());
     return needsAttention(findings) ? Verdict::needsAttention : Verdict::clean;
 }

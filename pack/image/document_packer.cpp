@@ -1,6 +1,7 @@
 // The whole pack path for one document: input bytes and a title in, a data space image out.
 #include "pack/image/document_packer.h"
 
+#include "pack/image/document_size.h"
 #include "pack/image/image_builder.h"
 
 namespace selfdoc {
@@ -27,14 +28,16 @@ PackError unpackable(const std::vector<SourceProblem>& problems) {
 
 std::string tooLargeToRead(const DecodeSettings& settings) {
     return "the document is too large: it holds more than " + std::to_string(inputLimitFor(settings)) +
-           " bytes, which cannot fit the " + std::to_string(documentCapacity) +
-           " bytes the data space holds for text and line table";
+           " bytes as written, which cannot fit the " + std::to_string(documentCapacity) +
+           " bytes the data space holds for text and line table, whatever --tabs 0 and --wrap do";
 }
 
 Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
                                           const DecodeSettings& settings) {
     if (input.size() > inputLimitFor(settings)) return PackError{tooLargeToRead(settings)};
     const DecodedDocument document = decodeDocument(input, settings);
+    // Size first: no character needs mending in a text that cannot fit anyway.
+    if (const std::optional<std::string> tooLarge = tooLargeMessage(document)) return PackError(*tooLarge);
     if (!document.problems.empty()) return unpackable(document.problems);
     Result<std::vector<uint8_t>> image = buildImage(document.text, title);
     if (!image && settings.format == InputFormat::markdown)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/document_image.h"
+#include "pack/reading/encoding_guess.h"
 #include "pack/reading/line_wrap.h"
 #include "pack/reading/markdown_renderer.h"
 #include "pack/reading/single_byte_charset.h"
@@ -35,8 +36,9 @@ public:
 
     SourcePlace place() const { return {line_, column_}; }
 
-    // A CR, an LF, or a CR right before an LF: one line end.
-    void endLine() {
+    // A CR, an LF, or a CR right before an LF (`written` bytes of input): one line end.
+    void endLine(size_t written) {
+        document_.lineEndBytesAdded += 2 - written;
         document_.text += "\r\n";
         ++line_;
         column_ = 1;
@@ -47,17 +49,25 @@ public:
     void put(uint8_t b, bool control) {
         if (b == tab && settings_.tabStop > 0) {
             const size_t cells = document_.text.size() - lineStart_;
-            document_.text.append(settings_.tabStop - cells % settings_.tabStop, ' ');
+            const size_t spaces = settings_.tabStop - cells % settings_.tabStop;
+            document_.text.append(spaces, ' ');
+            document_.tabBytesAdded += spaces - 1;
             return;
         }
         if (control) document_.controlBytes.push_back(document_.text.size());
         document_.text += char(b);
         if (b == tilde && settings_.format == InputFormat::plain) document_.text += char(tilde);
     }
+    // An invisible mark (a variation selector, a joiner) is spelled as nothing and not counted.
     void spell(char32_t character, std::string_view spelling) {
         Transliterations& done = document_.transliterations;
-        if (done.count++ == 0) done.first = place(), done.firstCharacter = character;
-        for (const char b : spelling) put(uint8_t(b), false);
+        if (spelling.empty()) return;
+        if (done.count++ == 0) done.first = place(), done.firstCharacter = character, done.firstSpelling = spelling;
+        for (const char b : spelling) {
+            // A tilde that stands for a character is never markup.
+            if (uint8_t(b) == tilde && settings_.format == InputFormat::markup) document_.text += char(tilde);
+            put(uint8_t(b), false);
+        }
     }
     // What cannot be packed gets the replacement; without one it is a problem, and '?'
     // holds its place so the rest of the text can still be checked.
@@ -65,7 +75,11 @@ public:
         if (!settings_.replacement) document_.problems.push_back(std::move(problem));
         put(settings_.replacement.value_or(uint8_t('?')), false);
     }
-    void finish() { endLastLine(document_.text); }
+    void finish() {
+        const size_t before = document_.text.size();
+        endLastLine(document_.text);
+        document_.lineEndBytesAdded += document_.text.size() - before;
+    }
 
 private:
     static constexpr uint8_t tab = 0x09;
@@ -113,8 +127,7 @@ void putCharacter(TextWriter& writer, char32_t character, const DecodeSettings& 
     SourceProblem problem{writer.place(), SourceProblemKind::noGlyph, character, {}};
     const std::optional<uint8_t> b = cp437ByteFor(character);
     if (!b) {
-        const std::optional<std::string_view> spelling =
-            settings.transliterate ? asciiSpelling(character) : std::nullopt;
+        const std::optional<std::string> spelling = settings.transliterate ? spellingFor(character) : std::nullopt;
         if (spelling)
             writer.spell(character, *spelling);
         else
@@ -137,7 +150,7 @@ void decodeText(std::string_view input, const DecodeSettings& settings, Encoding
     while (at < input.size()) {
         if (const size_t lineEnd = lineEndAt(input, at)) {
             at += lineEnd;
-            writer.endLine();
+            writer.endLine(lineEnd);
             continue;
         }
         const InputStep step = readStep(input, at, encoding);
@@ -161,10 +174,12 @@ void decodeText(std::string_view input, const DecodeSettings& settings, Encoding
 }
 
 // What automatic reading makes of the input: UTF-8, unless it is not UTF-8 at `notUtf8`
-// and has fewer characters beyond ASCII written in UTF-8 than bad sequences.
+// and has fewer characters beyond ASCII written in UTF-8 than bad sequences (or its bytes
+// are box art); then the single-byte encoding its bytes suggest.
 struct AutomaticReading {
     Encoding encoding = Encoding::utf8;
     std::optional<SourcePlace> notUtf8;
+    std::string reason;
 };
 
 AutomaticReading readAutomatically(std::string_view input) {
@@ -188,8 +203,13 @@ AutomaticReading readAutomatically(std::string_view input) {
         if (!byteOrderMark) ++place.column;
         at += step.length;
     }
-    if (bad == 0 || (wide > 0 && wide >= bad)) return {};
-    return {Encoding::cp437, firstBad};
+    if (bad == 0) return {};
+    EncodingGuess guess = guessSingleByteEncoding(input);
+    // Box drawing in code page 437 makes UTF-8-looking pairs by chance (CDh BBh); only where
+    // such runs are few beside the UTF-8 characters is a bad byte a stray in UTF-8.
+    const bool boxArt = guess.encoding == Encoding::cp437 && guess.boxDrawing > 2 * wide;
+    if (wide > 0 && wide >= bad && !boxArt) return {};
+    return {guess.encoding, firstBad, std::move(guess.reason)};
 }
 
 std::string hexBytes(std::string_view bytes) {
@@ -205,6 +225,7 @@ std::string hexBytes(std::string_view bytes) {
 // Each line end put in a space's place adds a byte before what follows it.
 void wrapDocument(DecodedDocument& document, size_t width) {
     WrappedText wrapped = wrapLines(document.text, width);
+    document.wrapBytesAdded = wrapped.breaks.size();
     for (size_t& offset : document.controlBytes)
         offset += size_t(std::lower_bound(wrapped.breaks.begin(), wrapped.breaks.end(), offset) - wrapped.breaks.begin());
     document.text = std::move(wrapped.text);
@@ -246,20 +267,28 @@ std::string describeProblem(const SourceProblem& problem) {
 
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings) {
     DecodedDocument document;
+    document.inputBytes = input.size();
     document.text.reserve(input.size() + input.size() / 16 + 2);
     Encoding encoding = settings.encoding;
     if (encoding == Encoding::automatic) {
         const AutomaticReading reading = readAutomatically(input);
         encoding = reading.encoding;
         document.notUtf8 = reading.notUtf8;
+        document.encodingReason = reading.reason;
     }
     document.encoding = encoding;
-    decodeText(input, settings, encoding, document);
+    DecodeSettings resolved = settings;
+    if (settings.format == InputFormat::automatic) {
+        document.reading = chooseReading(input);
+        resolved.format = document.reading->markup ? InputFormat::markup : InputFormat::plain;
+    }
+    decodeText(input, resolved, encoding, document);
     if (settings.wrapWidth > 0 && settings.format != InputFormat::markdown) wrapDocument(document, settings.wrapWidth);
     if (settings.format == InputFormat::markdown) {
         // The rendering moves every byte, so control bytes are told of no more by place.
         if (Result<std::string> rendered = renderMarkdown(document.text)) document.text = std::move(*rendered);
         document.controlBytes.clear();
+        document.renderedFromMarkdown = true;
     }
     return document;
 }
@@ -285,8 +314,8 @@ Result<std::string> encodeTitle(std::string_view title, const DecodeSettings& se
     for (size_t at = 0; at < title.size(); ++column) {
         const Utf8Step step = readUtf8(title, at);
         std::optional<uint8_t> b = step.valid ? cp437ByteFor(step.character) : std::nullopt;
-        const std::optional<std::string_view> spelling =
-            step.valid && !b && settings.transliterate ? asciiSpelling(step.character) : std::nullopt;
+        const std::optional<std::string> spelling =
+            step.valid && !b && settings.transliterate ? spellingFor(step.character) : std::nullopt;
         if (!b && !spelling) b = settings.replacement;
         if (!b && !spelling) {
             const SourceProblem problem{{1, column},

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "pack/pack_error.h"
+#include "pack/reading/reading_choice.h"
 
 namespace selfdoc {
 
 enum class Encoding : uint8_t { automatic, utf8, cp437, latin1, cp1252 };
 
 // What the input is written in: the viewer's own markup, plain text shown as written (every
-// tilde doubled), Markdown (rendered into the markup).
-enum class InputFormat : uint8_t { markup, plain, markdown };
+// tilde doubled), Markdown (rendered into the markup), or markup or plain as the text shows.
+enum class InputFormat : uint8_t { markup, plain, markdown, automatic };
 
 struct DecodeSettings {
     Encoding encoding = Encoding::automatic;
@@ -48,16 +49,26 @@ struct Transliterations {
     size_t count = 0;
     SourcePlace first;
     char32_t firstCharacter = 0;
+    std::string firstSpelling;  // code page 437 bytes
 };
 
 struct DecodedDocument {
     std::string text;                   // code page 437, every line ended by CR LF
     Encoding encoding = Encoding::cp437;  // as read: never automatic
     bool droppedByteOrderMark = false;
-    std::optional<SourcePlace> notUtf8;  // automatic read code page 437 since this is not UTF-8
+    std::optional<SourcePlace> notUtf8;  // automatic read a single-byte encoding since this is not UTF-8
+    std::string encodingReason;          // and why that one
+    std::optional<ReadingChoice> reading;  // automatic format: markup or plain, and why
     std::vector<size_t> controlBytes;    // offsets in text of bytes that were control characters in the input
     std::vector<SourceProblem> problems;  // in input order; each stands in text as '?'
     Transliterations transliterations;
+    bool renderedFromMarkdown = false;
+    // What reading added to the bytes as written: the spaces of TABs beyond the TAB's own
+    // byte, the CR or LF that makes each line end CR LF, and the line ends --wrap put in.
+    size_t inputBytes = 0;
+    size_t tabBytesAdded = 0;
+    size_t lineEndBytesAdded = 0;
+    size_t wrapBytesAdded = 0;
 };
 
 // Every CR LF, LF and lone CR becomes CR LF; a last line without one gets it. This is how
@@ -67,7 +78,8 @@ std::string normaliseLineEnds(std::string_view text);
 // Line ends CR LF, LF and a lone CR each end a line; a last line without one gets CR LF.
 // Markdown is read as text first, then rendered; its places are those of the input.
 // automatic reads UTF-8 when the input is valid UTF-8, or when its UTF-8 characters beyond
-// ASCII are at least as many as its bad sequences (which are then problems); else cp437.
+// ASCII are at least as many as its bad sequences (which are then problems); else cp1252 or
+// cp437, as its bytes suggest.
 DecodedDocument decodeDocument(std::string_view input, const DecodeSettings& settings);
 
 // The most input bytes that can still make a document that fits the data space: an input

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "pack/reading/html_text.h"
 #include "pack/reading/styled_lines.h"
 #include "pack/reading/text_table.h"
 #include "pack/reading/transliteration.h"
@@ -46,7 +47,7 @@ std::string entityText(std::string_view entity) {
     }
     if (!c) return std::string(entity);
     if (const std::optional<uint8_t> b = cp437ByteFor(*c); b && *b >= 0x20) return std::string(1, char(*b));
-    if (const std::optional<std::string_view> spelling = asciiSpelling(*c)) return std::string(*spelling);
+    if (const std::optional<std::string> spelling = spellingFor(*c)) return *spelling;
     return "?";
 }
 
@@ -54,6 +55,15 @@ std::string entityText(std::string_view entity) {
 struct Container {
     std::vector<StyledText> first, rest;
     bool firstUsed = false;
+};
+
+// A paragraph that so far holds only images (a row of badges): their alt texts and addresses.
+struct BadgeRow {
+    struct Badge {
+        std::string alt, source;
+    };
+    std::vector<Badge> badges;
+    bool inImage = false;
 };
 
 struct ListState {
@@ -121,7 +131,64 @@ private:
     std::string cell_;
     std::vector<std::string> links_;
     std::string linkText_;  // what the innermost link shows
+    std::optional<std::string> htmlBlock_;  // in an HTML block: its source so far
+    std::optional<BadgeRow> badgeRow_;       // in a paragraph of images only
+    void addHtmlTag(std::string_view tag);
+    bool keepForBadgeRow(MD_TEXTTYPE type, std::string_view text);
+    void showBadgesAsWritten();
+    void showBadgeRow();
 };
+
+// Images alone in a paragraph (badges, a logo) show as one line of their alt texts, without
+// their addresses, cut to the width.
+void Renderer::showBadgeRow() {
+    std::string line;
+    for (const BadgeRow::Badge& badge : badgeRow_->badges) {
+        if (badge.alt.empty()) continue;
+        const std::string next = line.empty() ? badge.alt : line + " \xFA " + badge.alt;
+        if (next.size() > markdownWidth - 2 * containers_.size()) break;
+        line = next;
+    }
+    badgeRow_.reset();
+    if (line.empty()) return;
+    body_.addText(line, markdownLink, false);
+    body_.endLine();
+}
+
+// The paragraph turned out to hold more than images: they show as any image does.
+void Renderer::showBadgesAsWritten() {
+    const std::vector<BadgeRow::Badge> badges = std::move(badgeRow_->badges);
+    badgeRow_.reset();
+    for (const BadgeRow::Badge& badge : badges) {
+        addInline(badge.alt);
+        body_.addText(" ", colour());
+        body_.addText("<" + badge.source + ">", markdownLink);
+        body_.addText(" ", colour());
+    }
+}
+
+// While a paragraph holds only images, their text is kept aside; true when `text` was.
+bool Renderer::keepForBadgeRow(MD_TEXTTYPE type, std::string_view text) {
+    if (!badgeRow_) return false;
+    if (badgeRow_->inImage && !badgeRow_->badges.empty()) {
+        badgeRow_->badges.back().alt += type == MD_TEXT_ENTITY ? entityText(text) : std::string(text);
+        return true;
+    }
+    const bool blank = type == MD_TEXT_SOFTBR || text.find_first_not_of(" \t") == std::string_view::npos;
+    if (blank && type != MD_TEXT_BR) return true;
+    showBadgesAsWritten();
+    return false;
+}
+
+// An inline tag shows what a reader sees of it: an image its alt text, <br> a line break.
+void Renderer::addHtmlTag(std::string_view tag) {
+    if (isLineBreakTag(tag)) {
+        if (table_) cell_ += ' ';
+        else body_.endLineAlways();
+        return;
+    }
+    if (const std::string shown = textOfTag(tag); !shown.empty()) addInline(shown);
+}
 
 void Renderer::startItem(const MD_BLOCK_LI_DETAIL& detail) {
     ListState& list = lists_.back();
@@ -188,13 +255,14 @@ int Renderer::enterBlock(MD_BLOCKTYPE type, void* detail) {
         break;
     }
     case MD_BLOCK_CODE:
-    case MD_BLOCK_HTML:
         separate();
-        verbatim_ = type == MD_BLOCK_CODE ? markdownCode : plainColour;
+        verbatim_ = markdownCode;
         pushContainer({{"  ", plainColour}}, {{"  ", plainColour}});
         break;
+    case MD_BLOCK_HTML: htmlBlock_.emplace(); break;
     case MD_BLOCK_P:
         if (lists_.empty() || !body_.lastLineBlank()) separate();
+        if (!table_) badgeRow_.emplace();
         break;
     case MD_BLOCK_TABLE:
         separate();
@@ -236,9 +304,23 @@ int Renderer::leaveBlock(MD_BLOCKTYPE type, void*) {
         inHeading_ = false;
         break;
     case MD_BLOCK_CODE:
-    case MD_BLOCK_HTML:
         verbatim_.reset();
         popContainer();
+        break;
+    case MD_BLOCK_HTML: {
+        // Tags dropped, their text a paragraph of its own; a block of tags alone shows nothing.
+        const std::string shown = textOfHtml(htmlBlock_.value_or(""));
+        htmlBlock_.reset();
+        if (shown.empty()) break;
+        separate();
+        addInline(shown);
+        body_.endLine();
+        break;
+    }
+    case MD_BLOCK_P:
+        if (badgeRow_ && !badgeRow_->badges.empty()) showBadgeRow();
+        badgeRow_.reset();
+        body_.endLine();
         break;
     case MD_BLOCK_TH:
     case MD_BLOCK_TD:
@@ -273,6 +355,10 @@ int Renderer::enterSpan(MD_SPANTYPE type, void* detail) {
         const MD_ATTRIBUTE& src = static_cast<MD_SPAN_IMG_DETAIL*>(detail)->src;
         links_.emplace_back(src.text, src.size);
         colours_.push_back(colour());
+        if (badgeRow_) {
+            badgeRow_->badges.push_back({"", links_.back()});
+            badgeRow_->inImage = true;
+        }
         break;
     }
     default: colours_.push_back(colour()); break;
@@ -287,6 +373,10 @@ int Renderer::leaveSpan(MD_SPANTYPE type, void*) {
     if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links_.empty()) return 0;
     const std::string target = links_.back();
     links_.pop_back();
+    if (badgeRow_) {
+        if (type == MD_SPAN_IMG) badgeRow_->inImage = false;
+        return 0;
+    }
     // An autolink shows its address already.
     if (target == linkText_ || target == "mailto:" + linkText_) return 0;
     if (table_) {
@@ -303,7 +393,13 @@ int Renderer::text(MD_TEXTTYPE type, std::string_view text) {
         addVerbatim(text, *verbatim_);
         return 0;
     }
+    if (htmlBlock_) {
+        *htmlBlock_ += text;
+        return 0;
+    }
+    if (keepForBadgeRow(type, text)) return 0;
     switch (type) {
+    case MD_TEXT_HTML: addHtmlTag(text); break;
     case MD_TEXT_NULLCHAR: addInline("?"); break;
     case MD_TEXT_BR:
         if (table_) cell_ += ' ';

@@ -1,13 +1,14 @@
-// ASCII spellings of characters code page 437 has no glyph for, as writers have long typed them.
+// How a character code page 437 has no glyph for is spelled instead: a look-alike symbol, a
+// customary ASCII spelling, or the Latin-ASCII transform's.
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 
 namespace selfdoc {
 
-// The customary ASCII spelling of `character` ("--" for an em dash, "EUR" for the euro
-// sign), or none when it has none.
-std::optional<std::string_view> asciiSpelling(char32_t character);
+// The spelling of `character` in code page 437 bytes, never a control-range byte (which a
+// write of the text gives back as a control character); none when nothing spells it.
+std::optional<std::string> spellingFor(char32_t character);
 
 }  // namespace selfdoc

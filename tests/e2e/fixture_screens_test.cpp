@@ -102,7 +102,7 @@ TEST(FixtureScreens, UtfEightWithOneStrayByteIsAnErrorThatNamesIt) {
 TEST(FixtureScreens, ReadmeAccidentsAreToldAndTheirFixShowsTheText) {
     TemporaryFolder folder;
     const std::string input = sourceFile("tests/fixtures/readme_like.txt");
-    const Packed packed = packFixture(folder, input, {});
+    const Packed packed = packFixture(folder, input, {"--from", "markup"});
     ASSERT_EQ(packed.status, 0);
     EXPECT_EQ(packed.said.rfind("selfdoc-pack: " + input + ":3:36: warning: ~13 reads as a tilde before a number", 0),
               0u)
@@ -114,7 +114,7 @@ TEST(FixtureScreens, ReadmeAccidentsAreToldAndTheirFixShowsTheText) {
     std::string text = readFile(input);
     for (const std::string code : {"~13", "~10"}) text.replace(text.find(code), 3, "~" + code);
     ASSERT_TRUE(writeFile(folder.file("fixed.txt"), text));
-    const Packed fixed = packFixture(folder, folder.file("fixed.txt"), {});
+    const Packed fixed = packFixture(folder, folder.file("fixed.txt"), {"--from", "markup"});
     ASSERT_EQ(fixed.status, 0);
     EXPECT_EQ(fixed.said, "");
     expectScreen(fixed.viewer, {{1, 0, "Gizmo", white, black},

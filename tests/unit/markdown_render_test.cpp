@@ -26,14 +26,25 @@ TEST(MarkdownRender, EachConstructBecomesMarkup) {
         {"emphasis, strong, inline code", "*a* **b** `c d`\n", "~03a~07 ~0Fb~07 ~0Ac d\r\n"},
         {"a link, then its address", "[site](http://x.org) on\n", "site ~09<http://x.org>~07 on\r\n"},
         {"an autolink once", "<http://x.org>\n", "http://x.org\r\n"},
-        {"an image by its text", "![logo](l.png)\n", "logo ~09<l.png>\r\n"},
+        {"an image in running text by its text and address", "a ![logo](l.png) b\n", "a logo ~09<l.png>~07 b\r\n"},
+        {"images alone in a paragraph as one line of their texts",
+         "[![Build](b.svg)](ci) [![License: MIT](m.svg)](L)\n![npm](n.svg)\n",
+         "~09Build \xFA License: MIT \xFA npm\r\n"},
+        {"badges without alt text show nothing", "[![](b.svg)](ci) ![](m.svg)\n\nnext\n", "next\r\n"},
+        {"a paragraph that is more than images shows them as images", "![a](a.png) and text\n",
+         "a ~09<a.png>~07 and text\r\n"},
         {"a bulleted and a nested list", "- a\n  - b\n- c\n", "  \x07 a\r\n      \xF9 b\r\n  \x07 c\r\n"},
         {"an ordered list from its start", "3. a\n4. b\n", "  3. a\r\n  4. b\r\n"},
         {"a task list", "- [x] done\n- [ ] not\n", "  \x07 [x] done\r\n  \x07 [ ] not\r\n"},
         {"a quote behind a bar", "> q\n", "~08\xB3 ~07q\r\n"},
         {"a code block verbatim, tildes shown", "```\n  a  ~1F\n```\n", "  ~0A  a  ~~1F\r\n"},
         {"a thematic break", "---\n", "~08" + std::string(78, '\xC4') + "\r\n"},
-        {"raw HTML as text", "<b>x</b> &amp; &copy;\n", "<b>x</b> & (c)\r\n"},
+        {"inline HTML: tags dropped, text kept", "<b>x</b> &amp; &copy;<br>y\n", "x & (c)\r\ny\r\n"},
+        {"an HTML block as the text it shows, an image as its alt text",
+         "<p align=\"center\">\n  <img src=\"l.png\" alt=\"Gizmo logo\" width=\"9\">\n</p>\n\n<h1>Gizmo</h1>\n",
+         "Gizmo logo\r\n\r\nGizmo\r\n"},
+        {"an HTML block of tags alone shows nothing", "<div>\n<!-- a comment -->\n</div>\n\ntext\n", "text\r\n"},
+        {"inline tags part no words", "<p>a<b>b</b>c <img alt='d'></p>\n", "abc d\r\n"},
         {"a lower heading, no bookmark", "### h\n", "~0Dh\r\n"},
         {"a table between rules, aligned", "| a | b |\n|:---|---:|\n| xyz | 1 |\n",
          "\xDA\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF\r\n\xB3 a   \xB3 b \xB3\r\n"
@@ -73,9 +84,12 @@ TEST(MarkdownRender, ARenderingPastTheLimitSaysByHowMuch) {
     for (int k = 0; k < 7000; ++k) items += "- a\n";  // 28000 bytes that render to 49000 and 7000 lines
     const Result<std::vector<uint8_t>> space = packDocument(items, "", markdown);
     ASSERT_FALSE(space);
-    EXPECT_EQ(space.error().message,
-              "rendered from Markdown, the document is too large: 49000 bytes of text in 7000 lines need 63002 bytes "
-              "(the text, 2 a line and 2 more for the line table); the data space holds 62219, 783 too few");
+    EXPECT_EQ(space.error().message.rfind(
+                  "the document is too large: 28000 bytes of Markdown render as 49000 bytes of text, and its 7000 lines "
+              "take a line table of 14002 bytes: 63002 bytes where the data space holds 62219 for text and line table, "
+              "783 too many;", 0),
+              0u)
+        << space.error().message;
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(PackCheck, ReportsEachKindOfFindingAtItsPlace) {
         "\tTab, \x1B escape and a NUL \0 here\n"                        // 5
         "Markers ~#2 two, ~#x nowhere, ~#\n"                            // 6
         "Misread ~#~#3 and ~#~~#4\n"                                    // 7
-        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww~1F\n"s;  // 8
+        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww~1F\n"  // 8
+        "back to ~07grey\n"s;  // 9
     expectFindings(check(document),
                    {
                        {1, 1, Severity::warning, "marker '1' is the document's first byte: F1 never reaches it"},
@@ -109,7 +110,8 @@ TEST(PackCheck, ReportsWhatCannotBePackedAndWhatDoesNotFit) {
 
     const std::vector<Finding> notUtf8 = check("ok\nna\xEFve\n", Encoding::automatic);
     EXPECT_EQ(notUtf8.front().place, (SourcePlace{2, 3}));
-    EXPECT_EQ(notUtf8.front().message.substr(0, 45), "not UTF-8 here, so the whole file is read as ");
+    EXPECT_EQ(notUtf8.front().message.substr(0, 46), "not UTF-8 here, so the file is read as CP1252,");
+    EXPECT_EQ(notUtf8.front().told, Told::encoding);
 }
 
 TEST(PackCheck, ColourCodeThatReadsAsANumberIsLikelyAnAccident) {
@@ -123,7 +125,11 @@ TEST(PackCheck, ColourCodeThatReadsAsANumberIsLikelyAnAccident) {
         {"takes ~10 minutes", 7},
         {"about ~100 of them", 7},
         {"~0CNote:~07 press ~70Esc~07 to stop", {}},  // undone on its line
-        {"~12 a line coloured from its start", {}},
+        {"~12 a line coloured from its start, never set back", 1},
+        {"~22 fixes since 2.3", 1},
+        {"Files live in ~bob/notes and ~ada/src.", 30},  // ~bo is no code; ~ad is
+        {"~bEN/notes", 1},
+        {"a ~Fanote~07 set back on its line", {}},
         {"a ~1Eyellow~0E word", {}},               // a hex letter: written as markup
         {"reset to the start ~07 here", {}},         // the colour the document starts in
         {"~~13GB written with the tilde escaped", {}},
@@ -139,6 +145,8 @@ TEST(PackCheck, ColourCodeThatReadsAsANumberIsLikelyAnAccident) {
         EXPECT_EQ(accidents.front().severity, Severity::warning);
         EXPECT_NE(accidents.front().message.find("--from plain"), std::string::npos);
     }
+    // A code set back on a later line is markup written on purpose.
+    EXPECT_FALSE(needsAttention(check("~4E Heading\nstill yellow\n~07back\n")));
     // A document that starts in a colour may go back to it anywhere.
     EXPECT_FALSE(needsAttention(check("~13Cyan on blue\nmore ~13 of it\n")));
     const std::vector<Finding> told = findingsToldWhenPacking(check("~13GB and ~10 min\nand ~20 more\n"));

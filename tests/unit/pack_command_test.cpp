@@ -51,6 +51,14 @@ protected:
     Outcome pack(const std::vector<std::string>& arguments, const std::string& input = "") {
         return run(packTool, arguments, input);
     }
+    // The pack tool with standard input opened on `path` itself (not a copy of it), through a
+    // shell's redirection.
+    Outcome runWithStandardInput(const std::vector<std::string>& arguments, const std::string& path) {
+        std::vector<std::string> command{"/bin/sh", "-c", "exec \"$@\" < \"$0\"", path, packTool};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const test::ProgramRun ran = test::runProgram(command);
+        return {ran.status.value_or(-1), ran.standardOutput, ran.standardError};
+    }
 
     // Files in the scratch folder but the hidden ones, which the pack tool's own start with .selfdoc.
     std::vector<std::string> files() const {
@@ -141,7 +149,7 @@ TEST_F(PackCommand, PackedViewerCarriesTheTextThatExtractGivesBack) {
         std::string text;
     };
     const Case cases[] = {
-        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0"}, everyByte + "\r\n" + everyByte + "\r\n",
+        {"every byte, cp437 with CR LF", {"--encoding", "cp437", "--tabs", "0", "--from", "markup"}, everyByte + "\r\n" + everyByte + "\r\n",
          everyByte + "\r\n" + everyByte + "\r\n"},
         {"UTF-8 with LF, auto", {}, "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 na\xC3\xAFve\n\xE2\x98\xBA",
          "\xC9\xCD\xBB na\x8Bve\r\n\x01\r\n"},
@@ -175,14 +183,14 @@ TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
         std::string said;  // on standard error, after the file's name
     };
     const Case cases[] = {
-        {"colour codes that read as numbers", {}, "Scan (~13GB)\ntakes ~10 minutes\n",
+        {"colour codes that read as numbers", {"--from", "markup"}, "Scan (~13GB)\ntakes ~10 minutes\n",
          ":1:7: warning: ~13 reads as a tilde before a number, but it is a colour code: it hides '~13' and colours "
          "what follows cyan on blue; write ~~13 to show it, or pack with --from plain if the file has no markup (2 "
          "such places; --check lists each)\n"},
         {"none as plain text", {"--from", "plain"}, "Scan (~13GB)\ntakes ~10 minutes\n", ""},
         {"typographic punctuation", {}, "it\xE2\x80\x99s \xE2\x80\x94 done\n",
-         ":1:3: note: 2 characters without a glyph in code page 437 take their ASCII spelling: the first, U+2019 "
-         "(\xE2\x80\x99), becomes '; --strict makes them errors\n"},
+         ":1:3: note: 2 characters without a glyph in code page 437 are spelled differently: the first, U+2019 "
+         "(\xE2\x80\x99), becomes '''; --strict makes them errors\n"},
         {"text beyond the view's reach", {}, std::string(1200, 'x') + "\n",
          ":1:1101: warning: the view scrolls at most 1020 bytes right: the line is never shown from here on (only "
          "a marker jump reaches it)\n"},
@@ -201,12 +209,12 @@ TEST_F(PackCommand, PackingTellsTheAuthorWhatDoesNotShowAsWritten) {
 TEST_F(PackCommand, ExtractedAsUtf8ItPacksBackIntoTheSameViewer) {
     const std::string nul(1, '\0');
     const std::string text = "~1E\xC9\xCD\xBB caf\x82 \x01\x7F ~~ ~#1\r\na" + nul + "b\r\n";
-    ASSERT_EQ(packText(text, {"--encoding", "cp437"}).status, 0);
+    ASSERT_EQ(packText(text, {"--encoding", "cp437", "--from", "markup"}).status, 0);
     const Outcome utf8 = pack({"--extract", "--encoding", "utf-8", at("viewer")});
     EXPECT_EQ(utf8.status, 0) << utf8.err;
     EXPECT_EQ(utf8.out, "~1E\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9 \xE2\x98\xBA\xE2\x8C\x82 ~~ ~#1\na" + nul + "b\n");
     fs::rename(dir / "viewer", dir / "first");
-    EXPECT_EQ(packText(utf8.out, {"--encoding", "utf-8"}).status, 0);
+    EXPECT_EQ(packText(utf8.out, {"--encoding", "utf-8", "--from", "markup"}).status, 0);
     EXPECT_EQ(readFile(dir / "viewer"), readFile(dir / "first"));
     EXPECT_EQ(pack({"--extract", "--encoding", "latin1", at("viewer")}).status, 2);
 }
@@ -329,7 +337,7 @@ TEST_F(PackCommand, BadDocumentsExitOneWithTheirPlace) {
     const Case cases[] = {
         {{}, "cjk.txt", "cjk.txt:2:4: U+4E2D (\xE4\xB8\xAD) has no glyph in code page 437\n"},
         {{"--encoding", "utf-8"}, "latin1.txt", "latin1.txt:1:4: not UTF-8 (byte E9)"},
-        {{}, "big.txt", "big.txt: the document is too large: 62216 bytes of text in 1 line"},
+        {{}, "big.txt", "big.txt: the document is too large: 62215 bytes as written become 62216 bytes of text"},
         {{}, "huge.txt", "huge.txt: the document is too large: it holds more than 248863 bytes"},
         {{}, "folder", "folder: is a directory\n"},
         {{}, "fifo", "fifo: is a FIFO, not a regular file (use - to read standard input)\n"},
@@ -421,10 +429,13 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
     writeFile(dir / "bad.txt", "Price ~5 each\n\tindented\n");
     const Outcome clean = pack({"--check", at("clean.txt")});
     EXPECT_EQ(clean.status, 0);
-    EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
+    EXPECT_EQ(clean.out, at("clean.txt") + ":2:1: note: read as markup, since it holds a bookmark marker ~#1 (--from "
+                             "plain shows every tilde as written)\n" +
+                             at("clean.txt") + ":2:1: note: marker '1', reached with F1\n" + at("clean.txt") +
                              ": note: 36 bytes of text in 3 lines take 44 of the 62219 bytes the data space holds "
-                             "for text and line table: 62175 free\n0 errors, 0 warnings, 2 notes\n");
-    const Outcome bad = pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0"}, readFile(dir / "bad.txt"));
+                             "for text and line table: 62175 free\n0 errors, 0 warnings, 3 notes\n");
+    const Outcome bad =
+        pack({"--check", "-", "--encoding", "utf-8", "--tabs", "0", "--from", "markup"}, readFile(dir / "bad.txt"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
               "<stdin>:1:7: warning: this tilde shows nothing: one hex digit, '5', follows it, then a space, which "
@@ -435,11 +446,145 @@ TEST_F(PackCommand, CheckReportsFindingsAndExitsOneForThem) {
               "0 errors, 2 warnings, 1 note\n");
     EXPECT_EQ(bad.err, "");
     // Errors come first, whatever their place.
-    const Outcome both = pack({"--check", "-", "--encoding", "utf-8"}, "Price ~5 each\n\xE4\xB8\xAD\n");
+    const Outcome both = pack({"--check", "-", "--encoding", "utf-8", "--from", "markup"}, "Price ~5 each\n\xE4\xB8\xAD\n");
     EXPECT_EQ(both.status, 1);
     EXPECT_EQ(both.out.rfind("<stdin>:2:1: error: U+4E2D", 0), 0u) << both.out;
     EXPECT_NE(both.out.find("\n1 error, 1 warning, 1 note\n"), std::string::npos) << both.out;
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.txt", "clean.txt"}));
+}
+
+// Real texts of each kind pack as their authors wrote them, or in the nearest spelling with
+// one note, and say which reading and encoding were chosen.
+TEST_F(PackCommand, RealTextsShowAsTheirAuthorsWroteThem) {
+    const std::string fixtures = std::string(SELFDOC_SOURCE_DIR) + "/tests/fixtures/";
+    struct Case {
+        const char* fixture;
+        std::vector<std::string> notes;  // each on standard error, after FILE
+        std::string shown;               // the start of the text as --extract --encoding utf-8 gives it
+    };
+    const Case cases[] = {
+        {"home_tildes.txt",
+         {":3:15: note: read as plain text, every tilde as written: no tilde in it reads as markup written on purpose"},
+         "Where things are\n\nFiles live in ~~bob/notes and ~~ada/src.\n"},
+        {"release_tildes.txt", {":4:1: note: read as plain text"}, "Changes in 2.4\n==============\n\n~~22 fixes since"},
+        {"hex_tildes.txt", {":3:13: note: read as plain text"}, "Mirrors\n\nThe pool is ~~deb/pool/main"},
+        {"latin1_names.txt",
+         {":3:3: note: not UTF-8 here, so the file is read as CP1252, Latin-1 with Windows punctuation (8 Latin-1 "
+          "letters beside letters); --encoding cp437 or latin1 reads it otherwise"},
+         "Auteurs\n\nGa\xC3\xABtan Dupr\xC3\xA9 wrote"},
+        {"cp1252_quotes.txt",
+         {":3:3: note: not UTF-8 here, so the file is read as CP1252", ":3:3: note: 6 characters without a glyph"},
+         "Release notes\n\nIt's done - the \"fast path\" is on by default...\nPrices stay at EUR20 a seat.\n"},
+        {"cp437_box.txt",
+         {":1:1: note: not UTF-8 here, so the file is read as code page 437 (60 box-drawing bytes in runs); "
+          "--encoding cp1252 or latin1 reads it otherwise"},
+         "\xE2\x95\x94\xE2\x95\x90"},
+        {"names.txt",
+         {":3:2: note: 16 characters without a glyph in code page 437 are spelled differently: the first, U+00F8 "
+          "(\xC3\xB8), becomes 'o'; --strict makes them errors"},
+         "Contributors\n\nSoren Orsted (\xC3\x86ro), H\xC3\xA5kon TH\xC3\xB3rsson"},
+        {"emoji_table.txt", {":4:12: note: 6 characters without a glyph"},
+         "Platform support\n\nPlatform   Builds   Tests\nLinux      \xE2\x88\x9A       \xE2\x88\x9A\n"
+         "macOS      \xE2\x88\x9A       x\nWindows    x       !\n"},
+        {"readme_html.md", {}, "Gizmo logo\n\nGizmo\n\n~09Build \xC2\xB7 License: MIT \xC2\xB7 npm\n\n~07Gizmo indexes"},
+        {"news.txt.gz", {":3:6: note: read as plain text"}, "Gizmo NEWS\n\n2.4: ~~22 fixes; files under ~~bob/notes"},
+    };
+    for (const Case& c : cases) {
+        const std::string input = fixtures + c.fixture;
+        const Outcome packed = pack({"--viewer", stub, input, "-o", at("viewer")});
+        ASSERT_EQ(packed.status, 0) << c.fixture << ": " << packed.err;
+        size_t from = 0;
+        for (const std::string& note : c.notes) {
+            const size_t found = packed.err.find("selfdoc-pack: " + input + note, from);
+            EXPECT_NE(found, std::string::npos) << c.fixture << ": " << packed.err;
+            from = found == std::string::npos ? from : found + 1;
+        }
+        EXPECT_EQ(size_t(std::count(packed.err.begin(), packed.err.end(), '\n')), c.notes.size())
+            << c.fixture << ": " << packed.err;
+        const Outcome shown = pack({"--extract", "--encoding", "utf-8", at("viewer")});
+        EXPECT_EQ(shown.out.substr(0, c.shown.size()), c.shown) << c.fixture;
+    }
+    // The title of a gzipped text is its name without .gz; a binary file is refused in one line.
+    EXPECT_EQ(pack({"--info", at("viewer")}).out.rfind("title: news.txt\n", 0), 0u);
+    const Outcome binary = pack({"--viewer", stub, fixtures + "program.bin", "-o", at("binary")});
+    EXPECT_EQ(binary.status, 1);
+    EXPECT_EQ(binary.err, "selfdoc-pack: " + fixtures +
+                              "program.bin: is an ELF program, not a text (--encoding cp437 packs its bytes as they "
+                              "are)\n");
+    EXPECT_FALSE(fs::exists(dir / "binary"));
+    EXPECT_EQ(pack({"--viewer", stub, "--encoding", "cp437", fixtures + "program.bin", "-o", at("binary")}).status, 0);
+    // --strict keeps a character without a glyph an error; --check explains the reading.
+    EXPECT_EQ(pack({"--strict", "--viewer", stub, fixtures + "names.txt", "-o", at("strict")}).status, 1);
+    const Outcome check = pack({"--check", fixtures + "hex_tildes.txt"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("hex_tildes.txt:3:13: note: read as plain text"), std::string::npos) << check.out;
+    const Outcome readme = pack({"--check", fixtures + "readme_html.md"});
+    EXPECT_EQ(readme.status, 0) << readme.out;
+    EXPECT_EQ(readme.out.find(": warning:"), std::string::npos) << readme.out;
+}
+
+// Under markup, codes that read as names or open a line and are never set back are told.
+TEST_F(PackCommand, MarkupReadingTellsHexLetterAndLineStartAccidents) {
+    const std::string fixtures = std::string(SELFDOC_SOURCE_DIR) + "/tests/fixtures/";
+    const Outcome hex = pack({"--check", "--from", "markup", fixtures + "hex_tildes.txt"});
+    EXPECT_EQ(hex.status, 1);
+    EXPECT_NE(hex.out.find("hex_tildes.txt:3:13: warning: ~de reads as a tilde before a name"), std::string::npos)
+        << hex.out;
+    EXPECT_NE(hex.out.find("hex_tildes.txt:4:27: warning: ~ab reads as a tilde before a name"), std::string::npos);
+    const Outcome release = pack({"--check", "--from", "markup", fixtures + "release_tildes.txt"});
+    EXPECT_NE(release.out.find("release_tildes.txt:4:1: warning: ~22 reads as a tilde at the line's start"),
+              std::string::npos)
+        << release.out;
+    // The shipped manual is markup written on purpose: auto reads it so, and nothing is an accident.
+    const Outcome manual = pack({"--check", std::string(SELFDOC_SOURCE_DIR) + "/content/manual.txt"});
+    EXPECT_EQ(manual.status, 0) << manual.out;
+    EXPECT_NE(manual.out.find("manual.txt:1:9: note: read as markup, since its colour code ~0E is set back by ~07"),
+              std::string::npos)
+        << manual.out;
+}
+
+// Packing from standard input cannot replace its source, named or redirected.
+TEST_F(PackCommand, OutputThatIsAnInputIsRefusedAndTheInputKept) {
+    writeFile(dir / "notes.txt", "my notes\n");
+    fs::create_hard_link(dir / "notes.txt", dir / "link.txt");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string stdinFile;  // empty: none
+        std::string said;
+    };
+    const Case cases[] = {
+        {{at("notes.txt"), "-o", at("notes.txt")}, "", "OUTPUT is INPUT itself (" + at("notes.txt") + ")"},
+        {{at("notes.txt"), "-o", at("link.txt")}, "", "OUTPUT is INPUT itself (" + at("link.txt") + ")"},
+        {{"-", "-o", at("notes.txt")}, "notes.txt", "OUTPUT is INPUT itself (" + at("notes.txt") + ", read as standard input)"},
+        {{"-", "-o", at("link.txt")}, "notes.txt", "OUTPUT is INPUT itself (" + at("link.txt") + ", read as standard input)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--viewer", stub};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome r = c.stdinFile.empty() ? pack(arguments) : runWithStandardInput(arguments, at(c.stdinFile));
+        EXPECT_EQ(r.status, 2) << c.said;
+        EXPECT_EQ(r.err.rfind("selfdoc-pack: " + c.said + "; name another file\n", 0), 0u) << r.err;
+        EXPECT_EQ(readFile(dir / "notes.txt"), "my notes\n");
+    }
+}
+
+// Over the limit the size comes first, with what counts and what helps.
+TEST_F(PackCommand, TooLargeSaysWhatCountsBeforeAnyCharacter) {
+    std::string text;
+    for (int k = 0; k < 8000; ++k) text += "\tx\n";
+    text += "\xE4\xB8\xAD\n";
+    const Outcome r = packText(text, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("selfdoc-pack: " + at("doc.txt") +
+                              ": the document is too large: 24004 bytes as written become 88003 bytes of text (tab "
+                              "expansion adds 56000, CR LF line ends add 8001), and its 8001 lines take a line table "
+                              "of 16004 bytes: 104007 bytes where the data space holds 62219 for text and line table, "
+                              "41788 too many; --tabs 0 keeps each TAB one byte (56000 fewer); --wrap only adds line "
+                              "ends, so it cannot help\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(r.err.find("U+4E2D"), std::string::npos);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(PackDocument, InputBecomesCp437TextWithCrLfLineEnds) {
         {"U+0000 is the NUL byte", std::string("a\0b", 3), utf8, {}, std::string("a\0b\r\n", 5)},
         {"a byte-order mark is dropped", "\xEF\xBB\xBFhi\n", automatic, {}, "hi\r\n"},
         {"auto reads valid UTF-8 as UTF-8", "\xC3\xA9\n", automatic, {}, "\x82\r\n"},
-        {"auto reads anything else as cp437", "\xE9t\xE9\n", automatic, {}, "\xE9t\xE9\r\n"},
+        {"auto reads letters between letters as CP1252", "\xE9t\xE9\n", automatic, {}, "\x82t\x82\r\n"},
+        {"auto reads box-drawing runs as cp437", "\xC9\xCD\xBB\n", automatic, {}, "\xC9\xCD\xBB\r\n"},
         {"cp437 keeps a byte-order mark as bytes", "\xEF\xBB\xBFx", cp437, {}, "\xEF\xBB\xBFx\r\n"},
         {"--replace stands for a character with no glyph", "\xE4\xB8\xAD!\n", utf8, uint8_t('?'), "?!\r\n"},
         {"--replace stands for bytes that are not UTF-8", "a\xFF\xC3z", utf8, uint8_t('#'), "a##z\r\n"},
@@ -247,8 +248,22 @@ TEST(PackDocument, SizeLimitIsTextPlusTwoBytesALinePlusTwo) {
     const Result<std::vector<uint8_t>> refused = packDocument(repeated(62214, 'x') + "\n", "", {cp437, {}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message,
-              "the document is too large: 62216 bytes of text in 1 line need 62220 bytes (the text, 2 a line and 2 "
-              "more for the line table); the data space holds 62219, 1 too few");
+              "the document is too large: 62215 bytes as written become 62216 bytes of text (tab expansion adds 0, CR "
+              "LF line ends add 1), and its 1 line takes a line table of 4 bytes: 62220 bytes where the data space "
+              "holds 62219 for text and line table, 1 too many; --tabs 0 saves nothing here (no TAB was expanded); "
+              "--wrap only adds line ends, so it cannot help");
+    // What reading adds is told apart, and the size comes before any character that cannot be packed.
+    DecodeSettings tabbed{cp437, {}};
+    tabbed.tabStop = 8;
+    tabbed.encoding = utf8;
+    const Result<std::vector<uint8_t>> grown =
+        packDocument(repeated(8000, '\t') + "\xE4\xB8\xAD" + repeated(30, ' ') + "x\n", "", tabbed);
+    ASSERT_FALSE(grown);
+    EXPECT_EQ(grown.error().message.substr(0, 125),
+              "the document is too large: 8035 bytes as written become 64034 bytes of text (tab expansion adds 56000, "
+              "CR LF line ends add 1)");
+    EXPECT_NE(grown.error().message.find("--tabs 0 keeps each TAB one byte (56000 fewer)"), std::string::npos)
+        << grown.error().message;
 }
 
 TEST(PackDocument, InputLongerThanAnyFittingDocumentIsRefusedUnread) {
