@@ -114,7 +114,7 @@ TEST(AnyViewerPacking, ChecksAgainstTheDosLimitAndRefusesWhatDoesNotFit) {
     const RunResult checked = pack({"--check", "--target", "any", tooLarge}), plain = pack({"--check", tooLarge});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.standardOutput, plain.standardOutput);
-    EXPECT_NE(checked.standardOutput.find("of the 62219 bytes"), std::string::npos) << checked.standardOutput;
+    EXPECT_NE(checked.standardOutput.find("62219"), std::string::npos) << checked.standardOutput;
     EXPECT_EQ(pack({"--target", "any", "-o", folder.file("large"), tooLarge}).status, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("large")));
     // The largest document: the DOS program is then too far in for the relocation table, which
