@@ -11,15 +11,17 @@
 
 #include "platform/shared/short_text.h"
 #include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/terminal_replies.h"
 #include "platform/unix/terminfo/capability_lookup.h"
 
 namespace selfdoc {
 
 namespace {
 
+// Names in place, not by address: fewer constants in the static viewer.
 struct StandardKey {
-    const char* name;
-    int32_t code;
+    char name[6];
+    int16_t code;
 };
 
 // The key strings of terminfo's own names, with the key codes the translation knows them by.
@@ -55,6 +57,11 @@ void nameExtendedKeys() {
             if (modifier != 0) name.addNumber(uint32_t(modifier + 1));
         }
     for (const char* keypad : keypadNames) ShortText(extendedNames[index++], sizeof extendedNames[0]).add(keypad);
+}
+
+int32_t answerCode(const TerminalReply& reply) {
+    if (reply.kind == TerminalReply::Kind::keyboardProtocol) return keyProtocolAnswer;
+    return reply.black ? keyBlackBackgroundAnswer : keyOtherBackgroundAnswer;
 }
 
 }  // namespace
@@ -133,6 +140,15 @@ TerminalKeys::Result TerminalKeys::read(bool wait) {
         if (status != Status::input) return {status, {}};
     }
     for (;;) {
+        const TerminalReply reply = readTerminalReply(pending_, pendingLength_);
+        if (reply.kind == TerminalReply::Kind::partial && pendingLength_ < sizeof pending_ &&
+            fill(escapeDelayMs_) == Status::input)
+            continue;
+        if (reply.kind != TerminalReply::Kind::none && reply.kind != TerminalReply::Kind::partial) {
+            pendingLength_ -= reply.length;
+            std::memmove(pending_, pending_ + reply.length, pendingLength_);
+            return {Status::input, {TerminalInput::Kind::keyCode, answerCode(reply)}};
+        }
         size_t matched = 0;
         int32_t code = 0;
         // The key strings are sorted: those that begin with the first n pending bytes lie

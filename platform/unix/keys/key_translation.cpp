@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "console/us_keyboard.h"
 #include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/protocol_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -51,8 +52,9 @@ constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
     {49, 10, 0x68}, {59, 2, 0x8B},  // Alt
 }};
 
+// Names in place, not by address: fewer constants in the static viewer.
 struct NamedKey {
-    std::string_view name;
+    char name[6];
     Key key;
 };
 
@@ -94,7 +96,7 @@ constexpr std::array<FinalKey, 29> keypadFinals{{
 
 // Esc [ sequences, as written after the bracket, that terminals send for keys when they
 // are not in the mode their terminfo entry describes (cursor keys in normal mode, say).
-constexpr std::array<NamedKey, 33> controlSequenceKeys{{
+constexpr std::array<NamedKey, 36> controlSequenceKeys{{
     {"A", {0x00, 0x48}},   {"B", {0x00, 0x50}},   {"C", {0x00, 0x4D}},   {"D", {0x00, 0x4B}},
     {"H", {0x00, 0x47}},   {"F", {0x00, 0x4F}},   {"E", {0x00, 0x4C}},   {"Z", {0x00, 0x0F}},
     {"1~", {0x00, 0x47}},  {"2~", {0x00, 0x52}},  {"3~", {0x00, 0x53}},  {"4~", {0x00, 0x4F}},
@@ -104,6 +106,7 @@ constexpr std::array<NamedKey, 33> controlSequenceKeys{{
     {"20~", {0x00, 0x43}}, {"21~", {0x00, 0x44}}, {"23~", {0x00, 0x85}}, {"24~", {0x00, 0x86}},
     {"[A", {0x00, 0x3B}},  {"[B", {0x00, 0x3C}},  {"[C", {0x00, 0x3D}},  {"[D", {0x00, 0x3E}},
     {"[E", {0x00, 0x3F}},
+    {"P", {0x00, 0x3B}},   {"Q", {0x00, 0x3C}},   {"S", {0x00, 0x3E}},  // F1 F2 F4 of the keyboard protocol
 }};
 
 constexpr bool isCharacter(const std::optional<TerminalInput>& input) {
@@ -126,8 +129,9 @@ Key decodeControlSequence(InputQueue& more) {
         if (next->value < 0x40) continue;
         if (length == 0 && next->value == '[') continue;  // Esc [ [ A: F1 of the Linux console
         const std::string_view text(sequence, length + 1);
+        if (next->value == 'u') return keyForProtocolParameters(text.substr(0, length));
         for (const NamedKey& entry : controlSequenceKeys)
-            if (entry.name == text) return entry.key;
+            if (text == entry.name) return entry.key;
         return unknownKey;
     }
     return unknownKey;
@@ -219,7 +223,7 @@ Key keyForKeyCode(int32_t keyCode) {
 
 Key keyForKeyName(std::string_view name) {
     for (const NamedKey& entry : namedKeypadKeys)
-        if (entry.name == name) return entry.key;
+        if (name == entry.name) return entry.key;
     for (const ModifiedKey& entry : modifiedKeys) {
         if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
         std::string_view modifier = name;

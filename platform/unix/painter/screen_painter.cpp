@@ -219,7 +219,13 @@ void ScreenPainter::finish() {
 }
 
 void ScreenPainter::leave(const VideoBuffer& video, int promptRow) {
-    // Without an erase, or on a screen still to be drawn, the prompt's row is painted as the others.
+    // A screen still to be drawn (the main screen after the alternate one) is cleared first,
+    // so that the prompt's row is left to the erase as well.
+    if ((clearNeeded_ || noticeShown_) && terminal_.el.value != nullptr && promptRow < screenRows) {
+        noticeShown_ = false;
+        clearScreen(clearingAttribute(video));
+    }
+    // Without an erase the prompt's row is painted as the others.
     const bool erasable = terminal_.el.value != nullptr && !clearNeeded_ && !noticeShown_ && promptRow < screenRows;
     if (erasable)
         paintChangedRows(writer_, *shown_, video, Rows{promptRow, screenRows - 1});

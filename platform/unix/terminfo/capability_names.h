@@ -12,8 +12,9 @@ int standardFlagIndex(std::string_view name);
 int standardNumberIndex(std::string_view name);
 int standardStringIndex(std::string_view name);
 
+// The name in place, not by address: the table is a tenth of the static viewer's constants.
 struct StandardCapability {
-    const char* name;
+    char name[7];
     short index;
 };
 // The capabilities found by index, kf0 to kf63 aside.
