@@ -107,6 +107,7 @@ void TerminalScreen::answered(int32_t answer) {
         out_.flush();
         setLeaveBytes();
     }
+    if (answer == keyBlackBackgroundAnswer) painter_.clearBlackBlanks();
 }
 
 // Raw keys. The keypad stays in its normal mode, whose codes the keys are read in on every terminal.

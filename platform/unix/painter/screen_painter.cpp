@@ -38,6 +38,14 @@ void ScreenPainter::forget() {
     state.regionKnown = false;
 }
 
+// Where the terminal erases in the pen's colours (bce) that costs nothing already.
+void ScreenPainter::clearBlackBlanks() {
+    if (terminal_.backColourErase) return;
+    looks_.clearBlackBlanks();
+    screens_[0].clearBlackBlanks();
+    screens_[1].clearBlackBlanks();
+}
+
 // The attribute of the blanks the screen holds most of, where clearing in its colours saves
 // writing them; none where the terminal clears only in its own colours or has cells beyond the screen.
 std::optional<uint8_t> ScreenPainter::clearingAttribute(const VideoBuffer& video) const {
