@@ -24,7 +24,7 @@ constexpr StandardCapability strings[] = {
 template <size_t count>
 int find(const StandardCapability (&table)[count], std::string_view name) {
     for (const StandardCapability& placed : table)
-        if (name == placed.name) return placed.index;
+        if (sameName(name, placed.name)) return placed.index;
     return -1;
 }
 
@@ -44,6 +44,10 @@ int functionKeyIndex(std::string_view name) {
 }
 
 }  // namespace
+
+bool sameName(std::string_view name, const char* other) {
+    return (name.size() < 2 || (other[0] == name[0] && other[1] == name[1])) && name == other;
+}
 
 std::span<const StandardCapability> standardFlags() { return flags; }
 std::span<const StandardCapability> standardNumbers() { return numbers; }
