@@ -27,6 +27,7 @@
 #include "bench/script_run.h"
 #include "bench/startup_time.h"
 #include "bench/trace.h"
+#include "tests/support/files.h"
 
 namespace selfdoc::bench {
 namespace {
@@ -81,12 +82,7 @@ std::optional<Options> parse(int argc, char** argv) {
 
 void progress(const std::string& what) { std::cerr << "bench: " << what << std::endl; }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readFile;
 
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -15,21 +15,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr e2e::Milliseconds quiet{20};
-
-// The bytes of the quit key in one write: Esc, CSI 27 u once the viewer turned the protocol on, or q.
-std::string quitBytes(const Program& program) {
-    if (program.kind != ViewerKind::selfdoc) return "q";
-    return program.keyboardProtocol ? "\x1B[27u" : "\x1B";
-}
+constexpr std::chrono::milliseconds protocolWait{2000};
 
 std::optional<double> timeToExit(const Program& program) {
     e2e::Terminal terminal(terminalFor(program, {}, quiet));
     if (!terminal.started() || !waitForFirstScreen(terminal)) return std::nullopt;
-    if (program.keyboardProtocol &&
-        !terminal.waitUntil([](const e2e::Terminal& t) { return t.keyboardFlags(true) != 0 || t.exited(); }))
-        return std::nullopt;
+    // A viewer that never turns the protocol on (an older one) gets the plain Esc after a while.
+    const auto giveUp = Clock::now() + protocolWait;
+    if (program.keyboardProtocol)
+        terminal.waitUntil([&](const e2e::Terminal& t) {
+            return t.keyboardFlags(true) != 0 || t.exited() || Clock::now() >= giveUp;
+        });
+    const bool underProtocol = program.keyboardProtocol && terminal.keyboardFlags(true) != 0;
     const auto pressed = Clock::now();
-    terminal.send(quitBytes(program));
+    terminal.send(program.kind != ViewerKind::selfdoc ? "q" : underProtocol ? "\x1B[27u" : "\x1B");
     // Waits for the end without reaping it, so that the terminal still learns its status.
     siginfo_t info{};
     if (waitid(P_PID, id_t(terminal.pid()), &info, WEXITED | WNOWAIT) != 0) return std::nullopt;

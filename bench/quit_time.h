@@ -20,8 +20,8 @@ struct QuitTimes {
 };
 
 // `rounds` runs of each subject, taking turns. Each waits for the first screen (and, under the
-// keyboard protocol, for the viewer to turn it on), then sends the quit key in one write and
-// waits for the process to end.
+// keyboard protocol, up to 2 s for the viewer to turn it on, else sends the plain Esc), then
+// sends the quit key in one write and waits for the process to end.
 std::vector<QuitTimes> measureQuit(const std::vector<QuitSubject>& subjects, int rounds);
 
 }  // namespace selfdoc::bench

@@ -1,3 +1,14 @@
+# What every freestanding build of the viewer's logic takes (the DOS and browser viewers, the
+# freestanding check): no C++ runtime, no library, warnings on.
+set(SELFDOC_FREESTANDING_FLAGS
+  -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdlib
+  -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR})
+# 16-bit code for a 386 with nothing the DOS program lacks, as the DOS viewer and the
+# freestanding check compile it.
+set(SELFDOC_16BIT_FLAGS
+  -m16 -march=i386 -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie -fno-stack-protector
+  -fno-tree-loop-distribute-patterns --param=min-pagesize=0)
+
 # Objects of a face built with its own compiler and flags, apart from the host's: one custom
 # command per source, objects named by their path below the project.
 #   selfdoc_cross_objects(OUTPUT_VARIABLE COMPILER "FLAGS" FACE_NAME SOURCES...)

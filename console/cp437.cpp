@@ -38,4 +38,10 @@ const std::array<char16_t, 256> cp437ToUnicode{{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 }};
 
+std::optional<uint8_t> cp437ByteOf(char32_t character, uint8_t first) {
+    for (size_t code = first; code < cp437ToUnicode.size(); ++code)
+        if (cp437ToUnicode[code] == character) return uint8_t(code);
+    return std::nullopt;
+}
+
 }  // namespace selfdoc

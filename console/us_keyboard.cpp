@@ -1,6 +1,8 @@
 // The US keyboard as the BIOS keyboard service delivers it: each ASCII byte with its key's scan code.
 #include "console/us_keyboard.h"
 
+#include "console/scan_codes.h"
+
 namespace selfdoc {
 
 // Every character and control byte typed on the US keyboard, with the scan code of the
@@ -47,10 +49,17 @@ struct ModifiedScans {
     uint8_t plain, withCtrl, withAlt;
 };
 
-// Up Down Left Right Home End PgUp PgDn Ins Del.
 constexpr std::array<ModifiedScans, 10> cursorKeys{{
-    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D}, {0x47, 0x77, 0x97},
-    {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1}, {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
+    {scan::up, scan::ctrlUp, scan::altUp},
+    {scan::down, scan::ctrlDown, scan::altDown},
+    {scan::left, scan::ctrlLeft, scan::altLeft},
+    {scan::right, scan::ctrlRight, scan::altRight},
+    {scan::home, scan::ctrlHome, scan::altHome},
+    {scan::end, scan::ctrlEnd, scan::altEnd},
+    {scan::pageUp, scan::ctrlPageUp, scan::altPageUp},
+    {scan::pageDown, scan::ctrlPageDown, scan::altPageDown},
+    {scan::insert, scan::ctrlInsert, scan::altInsert},
+    {scan::del, scan::ctrlDelete, scan::altDelete},
 }};
 
 struct FunctionKeyRun {
@@ -58,8 +67,8 @@ struct FunctionKeyRun {
 };
 
 constexpr std::array<FunctionKeyRun, 2> functionKeys{{
-    {0x3B, 10, 0x54, 0x5E, 0x68},  // F1-F10
-    {0x85, 2, 0x87, 0x89, 0x8B},   // F11 F12
+    {scan::f1, 10, scan::shiftF1, scan::ctrlF1, scan::altF1},
+    {scan::f11, 2, scan::shiftF11, scan::ctrlF11, scan::altF11},
 }};
 
 }  // namespace
@@ -80,6 +89,12 @@ Key keyWithModifiers(uint8_t plainScan, uint8_t modifiers) {
         return {0x00, plainScan};
     }
     return {0x00, 0x00};
+}
+
+Key altKey(uint8_t plainScan) {
+    if (plainScan >= scan::digit1 && plainScan <= scan::equals)
+        return {0x00, uint8_t(scan::altDigit1 + plainScan - scan::digit1)};
+    return {0x00, plainScan};
 }
 
 }  // namespace selfdoc

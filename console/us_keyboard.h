@@ -22,4 +22,8 @@ inline constexpr uint8_t shift = 1, alt = 2, ctrl = 4;
 // codes 0 for any other scan code.
 Key keyWithModifiers(uint8_t plainScan, uint8_t modifiers);
 
+// Alt with the key of scan code plainScan: character 0 and that scan code, but for the number
+// row 1 ... =, which has scan codes of its own (78h-83h).
+Key altKey(uint8_t plainScan);
+
 }  // namespace selfdoc

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs each for a bounded time (argument: seconds per fuzzer,
-# default 60); fails on any finding and keeps its input in fuzz/regressions/<target>/.
+# Builds the fuzzers with clang and runs them side by side for a bounded time (argument: seconds
+# per fuzzer, default 60); fails on any finding and keeps its input in fuzz/regressions/<target>/.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -21,44 +21,54 @@ if ! have_libfuzzer; then
   have_libfuzzer || { echo "run-fuzzers: needs clang with libFuzzer (Debian: clang libclang-rt-14-dev)" >&2; exit 2; }
 fi
 
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DSELFDOC_FUZZ=ON >/dev/null
-ninja -C "$build" "${targets[@]}"
+CXX=clang++ bash "$root/tools/build-tree.sh" "$build" -DSELFDOC_FUZZ=ON -- "${targets[@]}"
 
-status=0
-for target in "${targets[@]}"; do
+# Runs one fuzzer and judges it; what it says goes to its report. Fails on a finding.
+fuzz_one() {
+  local target=$1
   # New inputs go to a working corpus in the build folder; the committed seeds stay as they are.
-  work="$build/fuzz-runs/$target"
+  local work="$build/fuzz-runs/$target"
   mkdir -p "$work/corpus" "$work/findings"
   rm -f "$work/findings"/*
-  inputs=("$work/corpus" "$root/fuzz/corpus/$target")
+  local inputs=("$work/corpus" "$root/fuzz/corpus/$target")
   if [ -d "$root/fuzz/regressions/$target" ]; then inputs+=("$root/fuzz/regressions/$target"); fi
   echo "== $target: $seconds s"
-  set +e
+  local rc=0
   "$build/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
-    -dict="$root/fuzz/selfdoc.dict" -artifact_prefix="$work/findings/" "${inputs[@]}" >"$work/log" 2>&1
-  rc=$?
-  set -e
+    -dict="$root/fuzz/selfdoc.dict" -artifact_prefix="$work/findings/" "${inputs[@]}" >"$work/log" 2>&1 || rc=$?
   grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" || true
   # Slow units are only reported; crashes, leaks, time-outs and running out of memory fail.
-  found=("$work/findings"/crash-* "$work/findings"/leak-* "$work/findings"/timeout-* "$work/findings"/oom-*)
+  local found=("$work/findings"/crash-* "$work/findings"/leak-* "$work/findings"/timeout-* "$work/findings"/oom-*)
   for slow in "$work/findings"/slow-unit-*; do
     if [ -e "$slow" ]; then echo "slow input: $slow"; fi
   done
-  kept=0
+  local kept=0
   for input in "${found[@]}"; do
     if [ -e "$input" ]; then kept=1; fi
   done
-  if [ "$rc" != 0 ] || [ "$kept" = 1 ]; then
-    status=1
-    grep -m1 -E "^$target: |ERROR: " "$work/log" || true
-    tail -n 40 "$work/log"
-    mkdir -p "$root/fuzz/regressions/$target"
-    for input in "${found[@]}"; do
-      if [ ! -e "$input" ]; then continue; fi
-      cp "$input" "$root/fuzz/regressions/$target/"
-      echo "kept fuzz/regressions/$target/$(basename "$input")"
-    done
-    echo "== $target FAILED (exit $rc); full log: $work/log"
-  fi
+  if [ "$rc" = 0 ] && [ "$kept" = 0 ]; then return 0; fi
+  grep -m1 -E "^$target: |ERROR: " "$work/log" || true
+  tail -n 40 "$work/log"
+  mkdir -p "$root/fuzz/regressions/$target"
+  for input in "${found[@]}"; do
+    if [ ! -e "$input" ]; then continue; fi
+    cp "$input" "$root/fuzz/regressions/$target/"
+    echo "kept fuzz/regressions/$target/$(basename "$input")"
+  done
+  echo "== $target FAILED (exit $rc); full log: $work/log"
+  return 1
+}
+
+# All at once, each on a processor of its own; their reports in order afterwards.
+pids=()
+for target in "${targets[@]}"; do
+  mkdir -p "$build/fuzz-runs/$target"
+  fuzz_one "$target" >"$build/fuzz-runs/$target/report" 2>&1 &
+  pids+=($!)
+done
+status=0
+for k in "${!targets[@]}"; do
+  wait "${pids[$k]}" || status=1
+  cat "$build/fuzz-runs/${targets[$k]}/report"
 done
 exit "$status"

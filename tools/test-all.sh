@@ -10,22 +10,17 @@ jobs=$(nproc)
 run_suite() {  # build folder, extra cmake options...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  ninja -C "$dir"
+  bash tools/build-tree.sh "$dir" "$@"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
 echo "== sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSELFDOC_SANITIZE=ON -DSELFDOC_TESTS=ON
-if [ -f fuzz/run-fuzzers.sh ]; then
-  echo "== fuzzers"
-  bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
-fi
-if [ -f bench/run-bench.sh ]; then
-  echo "== benchmark smoke run"
-  bash bench/run-bench.sh --smoke
-fi
-echo "== release build"
+echo "== fuzzers"
+bash fuzz/run-fuzzers.sh "${SELFDOC_FUZZ_SECONDS:-60}"
+echo "== release build (with debug information)"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_TESTS=ON
+echo "== benchmark smoke run, on the release build"
+SELFDOC_BENCH_BUILD=build bash bench/run-bench.sh --smoke
 echo "== the Debian package, installed into a scratch root, packs every target"
 bash tools/check-package.sh build

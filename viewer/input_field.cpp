@@ -1,18 +1,29 @@
 // The one-line entry field shared by go to line, find and write or print, and its prompts.
 #include "viewer/input_field.h"
 
+#include "console/scan_codes.h"
+
 namespace selfdoc {
 
 namespace {
 
 constexpr uint8_t backspaceCharacter = 0x08;
-constexpr uint8_t scanDel = 0x53;
-constexpr uint8_t scanLeft = 0x4B;
-constexpr uint8_t scanRight = 0x4D;
-constexpr uint8_t scanIns = 0x52;
-constexpr uint8_t scanHome = 0x47;
-constexpr uint8_t scanEnd = 0x4F;
 constexpr int8_t lastControlCode = 0x1B;
+
+// Paints capacity blanks in 70h at the cursor, then the text; the cursor stays on the first cell.
+void drawField(Screen& screen, const InputField& field) {
+    const Position start = screen.cursor();
+    screen.writeCell(' ', fieldAttribute, field.capacity);
+    for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) {
+        screen.setCursor(start.row, uint8_t(start.column + k));
+        screen.writeCell(field.text[k], fieldAttribute, 1);
+    }
+    screen.setCursor(start.row, start.column);
+}
+
+void clearField(InputField& field) {
+    for (uint8_t k = 0; k < field.capacity; ++k) field.text[k] = 0;
+}
 
 // One entry in progress: the field, its first cell on the screen, and the editing place.
 // The cursor always stands at the start column plus the place (0 ... capacity).
@@ -97,15 +108,15 @@ uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& ins
         }
         if (key.character == enterCharacter) return enterCharacter;
         // Editing keys are judged by their scan code, so the keypad edits even with NumLock on.
-        if (key.scan == scanDel) {
+        if (key.scan == scan::del) {
             deleteAt(editing);
-        } else if (key.scan == scanLeft) {
+        } else if (key.scan == scan::left) {
             moveLeft(editing);
-        } else if (key.scan == scanRight) {
+        } else if (key.scan == scan::right) {
             moveRight(editing);
-        } else if (key.scan == scanIns) {
+        } else if (key.scan == scan::insert) {
             insertMode = insertMode == 0 ? 1 : 0;
-        } else if (key.scan == scanHome || key.scan == scanEnd) {
+        } else if (key.scan == scan::home || key.scan == scan::end) {
             clearAndRestart(editing);
         } else if (key.character == backspaceCharacter) {
             backspace(editing);
@@ -113,20 +124,6 @@ uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& ins
             typeCharacter(editing, key.character, insertMode);
         }
     }
-}
-
-void drawField(Screen& screen, const InputField& field) {
-    const Position start = screen.cursor();
-    screen.writeCell(' ', fieldAttribute, field.capacity);
-    for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) {
-        screen.setCursor(start.row, uint8_t(start.column + k));
-        screen.writeCell(field.text[k], fieldAttribute, 1);
-    }
-    screen.setCursor(start.row, start.column);
-}
-
-void clearField(InputField& field) {
-    for (uint8_t k = 0; k < field.capacity; ++k) field.text[k] = 0;
 }
 
 uint8_t fieldLength(const InputField& field) {

@@ -29,9 +29,6 @@ struct InputField {
 // Edits field at the cursor, which stands on its first cell; returns the key that ended
 // the entry: Enter (0Dh) or Esc (1Bh, the text then all zero). insertMode is shared by all fields.
 uint8_t editField(Screen& screen, KeyPort& keys, InputField& field, uint8_t& insertMode);
-// Paints capacity blanks in 70h at the cursor, then the text; the cursor stays on the first cell.
-void drawField(Screen& screen, const InputField& field);
-void clearField(InputField& field);
 // Number of characters before the terminator.
 uint8_t fieldLength(const InputField& field);
 

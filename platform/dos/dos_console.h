@@ -1,4 +1,4 @@
-// The console of the DOS viewer: the BIOS video and keyboard services and the DOS files, called directly.
+// The console of the DOS viewer: the BIOS video and keyboard services, called directly.
 #pragma once
 
 #include <cstdint>
@@ -23,16 +23,6 @@ public:
 class BiosKeys final : public KeyPort {
 public:
     Key waitKey() override;
-};
-
-class DosFiles final : public FileService {
-public:
-    int16_t createFile(const char* name) override;
-    int16_t openFile(const char* name) override;
-    int16_t writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) override;
-    int16_t closeFile(int16_t handle) override;
-    // A failure is minus the DOS error code.
-    const char* describeFailure(int16_t failure) override;
 };
 
 }  // namespace selfdoc::dos

@@ -3,6 +3,7 @@
 
 #include "document/document_image.h"
 #include "platform/dos/dos_console.h"
+#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_space.h"
 #include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"

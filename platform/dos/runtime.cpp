@@ -47,6 +47,12 @@ int memcmp(const void* a, const void* b, size_t count) {
     return 0;
 }
 
+int strcmp(const char* a, const char* b) {
+    for (; *a != 0 && *a == *b; ++a, ++b) {
+    }
+    return uint8_t(*a) - uint8_t(*b);
+}
+
 size_t strlen(const char* text) {
     size_t n = 0;
     while (text[n] != 0) ++n;

@@ -6,12 +6,15 @@
 namespace selfdoc::dos {
 
 // The registers a service takes and gives back; carry is the failure flag of the DOS file calls.
+// SI and DI only go in (DS:SI and ES:DI point at names for some DOS calls).
 struct ServiceRegisters {
     uint16_t ax = 0;
     uint16_t bx = 0;
     uint16_t cx = 0;
     uint16_t dx = 0;
     uint8_t carry = 0;
+    uint16_t si = 0;
+    uint16_t di = 0;
 };
 
 constexpr uint16_t pair(uint8_t high, uint8_t low) { return uint16_t(high << 8 | low); }
@@ -27,6 +30,7 @@ inline uint16_t offsetOf(const void* object) { return uint16_t(reinterpret_cast<
 template <uint8_t vector>
 inline void callService(ServiceRegisters& r) {
     static_assert(__builtin_offsetof(ServiceRegisters, carry) == 8);
+    static_assert(__builtin_offsetof(ServiceRegisters, si) == 10 && __builtin_offsetof(ServiceRegisters, di) == 12);
     asm volatile(
         "pushal\n\t"
         "pushl %%esi\n\t"
@@ -36,6 +40,8 @@ inline void callService(ServiceRegisters& r) {
         "movw 2(%%esi), %%bx\n\t"
         "movw 4(%%esi), %%cx\n\t"
         "movw 6(%%esi), %%dx\n\t"
+        "movw 12(%%esi), %%di\n\t"
+        "movw 10(%%esi), %%si\n\t"
         "int %[vector]\n\t"
         "popw %%es\n\t"
         "popw %%ds\n\t"

@@ -43,4 +43,28 @@ ShortText& ShortText::addNumber(uint32_t value) {
     return *this;
 }
 
+ShortText& ShortText::addShown(const char* text, size_t most) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t k = 0;
+    for (; bytes[k] != 0; ++k) {
+        if (k == most) {
+            // Cut inside a UTF-8 character, its first bytes go too.
+            if ((bytes[k] & 0xC0) == 0x80) {
+                while (length_ > 0 && (static_cast<unsigned char>(out_[length_ - 1]) & 0xC0) == 0x80) --length_;
+                if (length_ > 0 && static_cast<unsigned char>(out_[length_ - 1]) >= 0xC0) --length_;
+                out_[length_] = 0;
+            }
+            return add("...");
+        }
+        const unsigned char b = bytes[k];
+        if (b == 0xC2 && bytes[k + 1] >= 0x80 && bytes[k + 1] <= 0x9F) {
+            add('?');
+            ++k;
+        } else {
+            add(b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F) ? '?' : char(b));
+        }
+    }
+    return *this;
+}
+
 }  // namespace selfdoc

@@ -17,6 +17,10 @@ public:
     ShortText& add(char c);
     ShortText& addNumber(uint32_t value);
     ShortText& addHex(uint32_t value, size_t digits);  // lower case, at least digits of them
+    // A value from outside (a name, a terminal type) as a terminal may show it: each control
+    // (C0, DEL, and C1 whether a raw byte or a UTF-8 character) as '?', cut after most bytes
+    // with "..." where it is longer.
+    ShortText& addShown(const char* text, size_t most);
 
     size_t length() const { return length_; }
     // False once anything was cut short.

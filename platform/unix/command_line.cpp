@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/unix/write_all.h"
+#include "platform/unix/reader_text.h"
 
 namespace selfdoc {
 
@@ -17,63 +17,18 @@ const char* baseName(const char* path) {
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv) {
-    CommandLine line;
-    if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') line.program = baseName(argv[0]);
-    for (int k = 1; k < argc; ++k) {
-        const char* argument = argv[k];
-        if (std::strcmp(argument, "--raw") == 0) {
-            line.action = CommandLine::Action::showRaw;
-        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            line.action = CommandLine::Action::help;
-            return line;
-        } else if (std::strcmp(argument, "--version") == 0) {
-            line.action = CommandLine::Action::version;
-            return line;
-        } else {
-            line.action = CommandLine::Action::usageError;
-            line.wrong = argument;
-            return line;
-        }
-    }
-    return line;
+    const char* program = argc > 0 && argv[0] != nullptr ? baseName(argv[0]) : nullptr;
+    return readArguments(program, argc - 1, argv + 1);
 }
 
-namespace {
-
-bool say(int fd, const char* text) { return writeAll(fd, text, std::strlen(text)); }
-
-}  // namespace
-
 void printHelp(int fd, const char* program) {
-    say(fd, "Usage: ");
-    say(fd, program);
-    say(fd,
-        " [--raw]\n"
-        "Shows the document this program carries on an 80 x 25 terminal screen.\n"
-        "When standard output is not a terminal, writes the text as it reads on the\n"
-        "screen (colour codes and markers left out, lines ended by LF).\n"
-        "\n"
-        "Keys:\n"
-        "  Up Down PgUp PgDn   move through the text\n"
-        "  Home End            the first and the last page\n"
-        "  Left Right          sideways, 20 columns at a time\n"
-        "  N                   go to a line\n"
-        "  F  C                find a text (any letter case), find it again\n"
-        "  F1-F10              jump to the next bookmark of that key\n"
-        "  T                   write the text to a file, or print it (LPT1, LPT2)\n"
-        "  Esc                 quit, leaving the text on the screen\n"
-        "\n"
-        "Options:\n"
-        "  --raw       write the text exactly as carried, markup and CR LF included\n"
-        "  -h, --help  show this help\n"
-        "  --version   show the version\n");
+    DescriptorText out(fd, GlyphSet::ascii);
+    writeHelp(out, program);
 }
 
 void printUsageError(int fd, const CommandLine& line) {
-    const bool option = line.wrong[0] == '-' && line.wrong[1] != '\0';
-    const char* parts[] = {line.program, ": ", option ? "unknown option" : "takes no file:", " '", line.wrong,
-                           "' (try '", line.program, " --help')\n"};
-    for (const char* part : parts) say(fd, part);
+    DescriptorText out(fd, GlyphSet::ascii);
+    writeUsageError(out, line);
 }
 
 }  // namespace selfdoc

@@ -1,14 +1,9 @@
 // What the viewer is asked to do on its command line: it takes options only, no file.
 #pragma once
 
-namespace selfdoc {
+#include "platform/shared/viewer_options.h"
 
-struct CommandLine {
-    enum class Action { show, showRaw, help, version, usageError };
-    Action action = Action::show;
-    const char* program = "selfdoc";  // the name the viewer was run by, without its folder
-    const char* wrong = nullptr;      // usageError: the argument that is not understood
-};
+namespace selfdoc {
 
 CommandLine readCommandLine(int argc, char** argv);
 

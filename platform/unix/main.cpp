@@ -8,6 +8,7 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
+#include "platform/shared/short_text.h"
 #include "platform/unix/command_line.h"
 #include "platform/unix/posix_files.h"
 #include "platform/unix/reader_text.h"
@@ -33,8 +34,11 @@ void complain(std::initializer_list<const char*> parts) {
     for (const char* part : parts) selfdoc::writeAll(STDERR_FILENO, part, std::strlen(part));
 }
 
-// Said once the screen is given back, so that it stays in sight.
-void noteBuiltInDescription(const char* term) {
+// Said once the screen is given back, so that it stays in sight. TERM comes from outside: it
+// is shown without its controls, and cut short.
+void noteBuiltInDescription(const char* rawTerm) {
+    char term[80];
+    selfdoc::ShortText(term, sizeof term).addShown(rawTerm, 64);
     complain({"selfdoc: no terminal description for \"", term, "\" was found, so a built-in ",
               selfdoc::builtInDescriptionName,
               " one was assumed; install the right one (Debian: apt install ncurses-term; or from a machine that "

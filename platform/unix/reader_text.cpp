@@ -1,61 +1,46 @@
 // The document as a reader sees it, for a standard output that is not a terminal.
 #include "platform/unix/reader_text.h"
 
-#include "document/markup.h"
+#include <cstring>
+
+#include "platform/shared/text_as_read.h"
 #include "platform/unix/write_all.h"
 
 namespace selfdoc {
 
-namespace {
+bool DescriptorText::text(const char* bytes, size_t length) {
+    if (used_ + length > sizeof buffer_) return flush() && writeAll(fd_, bytes, length);
+    std::memcpy(buffer_ + used_, bytes, length);
+    used_ += length;
+    return true;
+}
 
-// Collects the output in a buffer that goes out whenever it is nearly full.
-class Output {
-public:
-    explicit Output(int fd) : fd_(fd) {}
-
-    bool glyph(uint8_t byte, GlyphSet glyphs) {
-        if (!makeRoom()) return false;
-        const char32_t c = glyphFor(byte, glyphs);
-        if (glyphs == GlyphSet::unicode) {
-            used_ += encodeUtf8(c, buffer_ + used_);
-        } else {
-            buffer_[used_++] = char(c);
-        }
-        return true;
+bool DescriptorText::glyph(uint8_t cellByte) {
+    if (!makeRoom()) return false;
+    const char32_t c = glyphFor(cellByte, glyphs_);
+    if (glyphs_ == GlyphSet::unicode) {
+        used_ += encodeUtf8(c, buffer_ + used_);
+    } else {
+        buffer_[used_++] = char(c);
     }
-    bool lineEnd() {
-        if (!makeRoom()) return false;
-        buffer_[used_++] = '\n';
-        return true;
-    }
-    bool flush() {
-        const bool written = writeAll(fd_, buffer_, used_);
-        used_ = 0;
-        return written;
-    }
+    return true;
+}
 
-private:
-    bool makeRoom() { return used_ + 4 <= sizeof buffer_ || flush(); }
+bool DescriptorText::lineEnd() {
+    if (!makeRoom()) return false;
+    buffer_[used_++] = '\n';
+    return true;
+}
 
-    int fd_;
-    char buffer_[4096];
-    size_t used_ = 0;
-};
-
-}  // namespace
+bool DescriptorText::flush() {
+    const bool written = writeAll(fd_, buffer_, used_);
+    used_ = 0;
+    return written;
+}
 
 bool writeReaderText(int fd, const DocumentImage& image, GlyphSet glyphs) {
-    Output out(fd);
-    for (int16_t i = 0; i + 1 < image.lineCount(); ++i) {
-        for (uint16_t at = image.lineStart(i);;) {
-            const MarkupItem item = readMarkupAt(image, at);
-            if (item.kind == Markup::lineEnd) break;
-            at = uint16_t(at + item.length);
-            if (item.takesCell() && !out.glyph(item.value, glyphs)) return false;
-        }
-        if (!out.lineEnd()) return false;
-    }
-    return out.flush();
+    DescriptorText out(fd, glyphs);
+    return writeTextAsRead(image, out) && out.flush();
 }
 
 }  // namespace selfdoc

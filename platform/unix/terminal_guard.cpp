@@ -73,7 +73,7 @@ void stopOnSignal(int signal) {
     errno = savedErrno;
 }
 
-// Without SA_RESTART, so that a key wait blocked in read() returns and can redraw.
+// Without SA_RESTART, so that a key wait in poll() returns and can redraw.
 void noteResume(int) { guard.resumed = 1; }
 
 bool ignored(int signal) {
@@ -92,7 +92,7 @@ void guardTerminal(int fd, const termios& original) {
         sigaction(signal, nullptr, &previousActions[size_t(signal)]);
         install(signal, leaveOnSignal);
     }
-    // Installed before the terminal library starts, which then leaves stopping to us.
+    // Stopping (Ctrl+Z) gives the terminal back first, and takes it again on SIGCONT.
     if (!ignored(SIGTSTP)) install(SIGTSTP, stopOnSignal);
     install(SIGCONT, noteResume);
 }
@@ -114,7 +114,5 @@ void restoreTerminal() {
     writeAll(guard.fd, guard.leave.data(), guard.leaveLength);
     tcsetattr(guard.fd, TCSANOW, &guard.original);
 }
-
-void releaseTerminal() { guard.armed = 0; }
 
 }  // namespace selfdoc

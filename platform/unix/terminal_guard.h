@@ -15,11 +15,9 @@ void guardTerminal(int fd, const termios& original);
 // terminal's modes and what it shows are then to be set up again.
 bool takeResumed();
 // Bytes written to the terminal before its modes are restored on a signal or exit: colours
-// off, the cursor shown, the keypad back in normal mode, the cursor below the document.
+// off, the cursor shown and below the document.
 void setLeaveSequence(std::string_view bytes);
 // Restores the modes now if they are still the program's; safe inside a signal handler.
 void restoreTerminal();
-// The program has restored the terminal itself: nothing more to do on the way out.
-void releaseTerminal();
 
 }  // namespace selfdoc

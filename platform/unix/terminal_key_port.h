@@ -19,7 +19,6 @@ public:
 private:
     std::optional<TerminalInput> takeWaiting() override { return screen_.readInput(false); }
     void putBack(TerminalInput input) override { screen_.putBack(input); }
-    std::string_view nameOf(int32_t keyCode) override { return screen_.nameOf(keyCode); }
 
     TerminalScreen& screen_;
     const VideoBuffer& video_;

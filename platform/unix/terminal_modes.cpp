@@ -2,7 +2,6 @@
 // and the keyboard protocol that sends Esc as a sequence of its own; and the questions that find them.
 #include "platform/unix/terminal_modes.h"
 
-#include "platform/shared/short_text.h"
 #include "platform/unix/terminfo/capability_lookup.h"
 
 namespace selfdoc {
@@ -13,43 +12,48 @@ namespace {
 // with a key, the keypad) arrive as CSI ... u.
 constexpr char keyboardProtocolOn[] = "\x1B[>1u";
 
-bool formatted(const char* name, char (&into)[32]) {
-    const size_t length = formatCapability(capability(name), 0, 0, into, sizeof into - 1);
-    into[length] = '\0';
-    return length > 0;
-}
+class Bytes {
+public:
+    Bytes(char* into, size_t room) : into_(into), room_(room) {}
+    // A capability or a plain sequence, padding dropped.
+    Bytes& add(const char* value) {
+        length_ += formatCapability(value, 0, 0, into_ + length_, room_ - length_);
+        return *this;
+    }
+    size_t length() const { return length_; }
+
+private:
+    char* into_;
+    size_t room_;
+    size_t length_ = 0;
+};
 
 }  // namespace
 
 void TerminalModes::setUp() {
-    alternate_ = formatted("smcup", enterScreen_) && formatted("rmcup", leaveScreen_);
+    alternate_ = capability("smcup") != nullptr && capability("rmcup") != nullptr;
     keyboardProtocol_ = false;
-    compose();
 }
 
 // Alternate scroll (1007) turns the wheel into Up and Down on the alternate screen, without
 // mouse reporting, so that the terminal's own selection keeps working.
-void TerminalModes::compose() {
-    ShortText on(enter_, sizeof enter_), off(leave_, sizeof leave_);
-    if (alternate_) {
-        on.add(enterScreen_).add("\x1B[?1007h").add(keyboardProtocol_ ? keyboardProtocolOn : "");
-        off.add(keyboardProtocol_ ? "\x1B[<u" : "").add("\x1B[?1007l").add(leaveScreen_);
-    }
-    enterLength_ = uint8_t(on.length());
-    leaveLength_ = uint8_t(off.length());
+size_t TerminalModes::bytes(bool on, char* into, size_t room) const {
+    Bytes out(into, room);
+    if (!alternate_) return 0;
+    if (on) return out.add(capability("smcup")).add("\x1B[?1007h").add(keyboardProtocol_ ? keyboardProtocolOn : "").length();
+    return out.add(keyboardProtocol_ ? "\x1B[<u" : "").add("\x1B[?1007l").add(capability("rmcup")).length();
 }
 
 // Asked only of terminals with an alternate screen, the emulators of the xterm family, which
 // pass over what they do not know: the Linux console would print an OSC it does not know.
-std::string_view TerminalModes::questions() const {
-    return alternate_ ? "\x1B[?u\x1B]11;?\x07" : "";
+size_t TerminalModes::questions(char* into, size_t room) const {
+    return alternate_ ? Bytes(into, room).add("\x1B[?u\x1B]11;?\x07").length() : 0;
 }
 
-std::string_view TerminalModes::keyboardProtocolAnswered() {
-    if (keyboardProtocol_ || !alternate_) return {};
+size_t TerminalModes::keyboardProtocolAnswered(char* into, size_t room) {
+    if (keyboardProtocol_ || !alternate_) return 0;
     keyboardProtocol_ = true;
-    compose();
-    return keyboardProtocolOn;
+    return Bytes(into, room).add(keyboardProtocolOn).length();
 }
 
 }  // namespace selfdoc

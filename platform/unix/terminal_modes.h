@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <string_view>
 
 namespace selfdoc {
 
@@ -14,25 +12,24 @@ public:
     void setUp();
     bool alternateScreen() const { return alternate_; }
 
+    // Each writes its bytes into `into` (at most room) and returns their length; nothing
+    // without an alternate screen.
     // The modes on, at start and after a stop: the alternate screen with alternate scroll, and
-    // the keyboard protocol once the terminal said it has it. Empty without an alternate screen.
-    std::string_view enter() const { return {enter_, enterLength_}; }
+    // the keyboard protocol once the terminal said it has it.
+    size_t enter(char* into, size_t room) const { return bytes(true, into, room); }
     // The modes off, in the reverse order: the keyboard protocol on the screen it was turned on in.
-    std::string_view leave() const { return {leave_, leaveLength_}; }
+    size_t leave(char* into, size_t room) const { return bytes(false, into, room); }
     // The questions asked once at start, answered (or not) among the keys: the keyboard
     // protocol's flags and the default background colour.
-    std::string_view questions() const;
+    size_t questions(char* into, size_t room) const;
     // The terminal answered the keyboard protocol's question: the bytes that turn it on now.
-    std::string_view keyboardProtocolAnswered();
+    size_t keyboardProtocolAnswered(char* into, size_t room);
 
 private:
-    void compose();
+    size_t bytes(bool on, char* into, size_t room) const;
 
     bool alternate_ = false;
     bool keyboardProtocol_ = false;
-    char enterScreen_[32] = {}, leaveScreen_[32] = {};
-    char enter_[48] = {}, leave_[48] = {};
-    uint8_t enterLength_ = 0, leaveLength_ = 0;
 };
 
 }  // namespace selfdoc

@@ -93,17 +93,20 @@ const char* TerminalScreen::open() {
     setLeaveBytes();
     // The answers come among the keys, whenever they come: the first screen waits for none.
     enterModes();
-    put(modes_.questions());
+    char questions[32];
+    out_.put(questions, modes_.questions(questions, sizeof questions));
     return nullptr;
 }
 
-void TerminalScreen::put(std::string_view bytes) { out_.put(bytes.data(), bytes.size()); }
-
-void TerminalScreen::enterModes() { put(modes_.enter()); }
+void TerminalScreen::enterModes() {
+    char bytes[64];
+    out_.put(bytes, modes_.enter(bytes, sizeof bytes));
+}
 
 void TerminalScreen::answered(int32_t answer) {
     if (answer == keyProtocolAnswer) {
-        put(modes_.keyboardProtocolAnswered());
+        char bytes[16];
+        out_.put(bytes, modes_.keyboardProtocolAnswered(bytes, sizeof bytes));
         out_.flush();
         setLeaveBytes();
     }
@@ -137,7 +140,7 @@ void TerminalScreen::setLeaveBytes() {
     add(capability("op"));
     add(capability("cnorm"));
     add(capability("cup"), std::min(shellPromptRow, rows_ - 1), 0);
-    length += ShortText(bytes + length, sizeof bytes - length).add(modes_.leave().data(), modes_.leave().size()).length();
+    length += modes_.leave(bytes + length, sizeof bytes - length);
     setLeaveSequence(std::string_view(bytes, length));
 }
 
@@ -209,7 +212,8 @@ void TerminalScreen::terminalGone() {
 // Off the alternate screen first: the last view is drawn again on the main screen, to stay there.
 void TerminalScreen::close(const VideoBuffer& video) {
     const int promptRow = std::min(shellPromptRow, rows_ - 1);
-    put(modes_.leave());
+    char bytes[64];
+    out_.put(bytes, modes_.leave(bytes, sizeof bytes));
     if (modes_.alternateScreen()) painter_.forget();
     if (tooSmall()) {
         showSizeNotice();

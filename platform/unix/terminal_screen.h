@@ -35,7 +35,6 @@ public:
     // again). A terminal that has gone ends the program.
     std::optional<TerminalInput> readInput(bool wait);
     void putBack(TerminalInput input) { keys_.putBack(input); }
-    std::string_view nameOf(int32_t keyCode) const { return keys_.nameOf(keyCode); }
     // After a resize: the next present repaints the whole terminal.
     void resized();
     bool tooSmall() const;
@@ -49,7 +48,6 @@ private:
     void readSize();
     void setLeaveBytes();
     void resume();
-    void put(std::string_view bytes);
     void enterModes();
     void answered(int32_t answer);
     void showSizeNotice();

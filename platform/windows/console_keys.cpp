@@ -4,14 +4,15 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/scan_codes.h"
 #include "console/us_keyboard.h"
 
 namespace selfdoc::windows {
 
 namespace {
 
-constexpr uint8_t escapeScan = 0x01, tabScan = 0x0F, firstNumberRowScan = 0x02, lastNumberRowScan = 0x0D;
-constexpr uint8_t f1Scan = 0x3B, f10Scan = 0x44, f11Scan = 0x57, f12Scan = 0x58;
+// The console reports F11 and F12 by the keyboard's own scan codes; the BIOS gives them 85h, 86h.
+constexpr uint8_t consoleF11 = 0x57, consoleF12 = 0x58;
 
 // Shift, Ctrl, Alt, Caps Lock, Num Lock, Scroll Lock, the Windows keys, and their left and right forms.
 bool isModifierOnly(uint16_t virtualKey) {
@@ -31,14 +32,14 @@ uint8_t modifierBits(bool withShift, bool withCtrl, bool withAlt) {
 
 // F1-F10, and F11 F12 (whose keys' scan codes are not the BIOS codes), with modifiers.
 std::optional<Key> functionKey(uint8_t scan, uint8_t modifiers) {
-    if (scan >= f1Scan && scan <= f10Scan) return keyWithModifiers(scan, modifiers);
-    if (scan == f11Scan || scan == f12Scan) return keyWithModifiers(uint8_t(0x85 + scan - f11Scan), modifiers);
+    if (scan >= scan::f1 && scan <= scan::f10) return keyWithModifiers(scan, modifiers);
+    if (scan == consoleF11 || scan == consoleF12) return keyWithModifiers(uint8_t(scan::f11 + scan - consoleF11), modifiers);
     return std::nullopt;
 }
 
 // The cursor and editing keys, whose Ctrl and Alt forms have scan codes of their own.
 std::optional<Key> cursorKey(uint8_t scan, char16_t character, uint8_t modifiers) {
-    if ((scan >= f1Scan && scan <= f10Scan) || scan >= 0x80) return std::nullopt;
+    if ((scan >= scan::f1 && scan <= scan::f10) || scan >= 0x80) return std::nullopt;
     const Key modified = keyWithModifiers(scan, modifiers);
     if (modified.scan == 0) return std::nullopt;
     if (modified.scan != scan) return modified;
@@ -48,8 +49,7 @@ std::optional<Key> cursorKey(uint8_t scan, char16_t character, uint8_t modifiers
 
 // A character beyond ASCII as its code page 437 code, without a scan code, as on the Unix face.
 std::optional<Key> cp437Key(char16_t character) {
-    for (size_t code = 0x80; code < cp437ToUnicode.size(); ++code)
-        if (cp437ToUnicode[code] == character) return Key{uint8_t(code), 0x00};
+    if (const std::optional<uint8_t> code = cp437ByteOf(character)) return Key{*code, scan::none};
     return std::nullopt;
 }
 
@@ -72,13 +72,9 @@ std::optional<Key> biosKeyFor(const ConsoleKey& event) {
     const uint8_t modifiers = modifierBits(withShift, withCtrl, withAlt);
     if (const std::optional<Key> key = functionKey(scan, modifiers)) return key;
     if (const std::optional<Key> key = cursorKey(scan, event.character, modifiers)) return key;
-    if (withAlt) {
-        if (scan >= firstNumberRowScan && scan <= lastNumberRowScan)
-            return Key{0x00, uint8_t(0x78 + scan - firstNumberRowScan)};
-        return Key{0x00, scan};
-    }
-    if (scan == escapeScan) return Key{0x1B, escapeScan};
-    if (scan == tabScan && withShift) return Key{0x00, tabScan};
+    if (withAlt) return altKey(scan);
+    if (scan == scan::escape) return Key{0x1B, scan::escape};
+    if (scan == scan::tab && withShift) return Key{0x00, scan::tab};
     if (event.character >= 0x80) return cp437Key(event.character);
     return Key{uint8_t(event.character), scan};
 }

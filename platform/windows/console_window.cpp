@@ -104,7 +104,10 @@ void ConsoleWindow::showSizeNotice() {
     SHORT row = 0;
     for (const char* line = notice; *line != 0 && row < rows_; ++row) {
         const size_t length = std::strcspn(line, "\n");
-        WriteConsoleOutputCharacterA(own_, line, DWORD(length), COORD{0, row}, &done);
+        // The program's name is UTF-8.
+        wchar_t units[sizeof notice];
+        const int count = MultiByteToWideChar(CP_UTF8, 0, line, int(length), units, int(sizeof notice));
+        WriteConsoleOutputCharacterW(own_, units, DWORD(count), COORD{0, row}, &done);
         line += length;
         if (*line == '\n') ++line;
     }

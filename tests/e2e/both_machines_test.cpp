@@ -74,18 +74,16 @@ struct Machine {
 class OnBothMachines : public testing::TestWithParam<Scenario> {};
 
 TEST_P(OnBothMachines, TheAarch64ViewerShowsWhatTheX86ViewerShows) {
+    ASSERT_STREQ(SELFDOC_BOTH_MACHINES_MISSING, "") << "cannot run the aarch64 viewer: install the missing";
     const Scenario& scenario = GetParam();
     ASSERT_TRUE(scenario.error.empty()) << scenario.error;
     for (const selfdoc::Key key : scenario.keys)
         if (!bytesFor(key)) GTEST_SKIP() << "a key a terminal cannot send";
     TemporaryFolder folder;
-    std::string error;
-    const auto x86 = packDocument(folder, "x86", scenario.text, scenario.title, error, "linux-x86_64");
-    ASSERT_TRUE(x86) << error;
-    const auto arm = packDocument(folder, "arm", scenario.text, scenario.title, error, "linux-aarch64");
-    ASSERT_TRUE(arm) << error;
-    Machine native(*x86, {}, fs::path(folder.file("x86-run")));
-    Machine emulated(*arm, {SELFDOC_AARCH64_EMULATOR}, fs::path(folder.file("arm-run")));
+    const std::string x86 = packedViewer(folder, "x86", scenario.text, scenario.title, "linux-x86_64");
+    const std::string arm = packedViewer(folder, "arm", scenario.text, scenario.title, "linux-aarch64");
+    Machine native(x86, {}, fs::path(folder.file("x86-run")));
+    Machine emulated(arm, {SELFDOC_AARCH64_EMULATOR}, fs::path(folder.file("arm-run")));
     ASSERT_TRUE(waitForCommandKey(*native.t) || native.t->waitExit()) << native.t->screenText();
     ASSERT_TRUE(waitForCommandKey(*emulated.t) || emulated.t->waitExit()) << emulated.t->screenText();
     // Either may lag (the emulated one most, on a loaded machine by seconds): both are read

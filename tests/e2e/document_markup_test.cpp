@@ -21,11 +21,9 @@ TEST(DocumentMarkup, ColoursTildesMarkersAndGlyphsReachTheTerminal) {
         "\xC9\xCD\xBB \x01 \x18\x19\x1A\x1B\r\n"
         "~e6lower-case digits\r\n";
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "markup", text, "Colours", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "markup", text, "Colours");
 
-    Terminal t(viewerTerminal(*viewer));
+    Terminal t(viewerTerminal(viewer));
     ASSERT_TRUE(t.started()) << t.startError();
     ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
 

@@ -44,11 +44,9 @@ std::string hostileText() {
 
 TEST(HostileDocument, EscapeSequencesAndControlBytesShowAsGlyphs) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "hostile", hostileText(), "\x1B]0;TITLE PWNED\x07", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "hostile", hostileText(), "\x1B]0;TITLE PWNED\x07");
 
-    Terminal t(viewerTerminal(*viewer));
+    Terminal t(viewerTerminal(viewer));
     ASSERT_TRUE(t.started()) << t.startError();
     ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
 
@@ -70,15 +68,13 @@ TEST(HostileDocument, EscapeSequencesAndControlBytesShowAsGlyphs) {
 
 TEST(HostileDocument, GoesToAFileAsGlyphsOrByteForByteWhenRaw) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "hostile", hostileText(), "hostile", error);
-    ASSERT_TRUE(viewer) << error;
-    const RunResult raw = runWithoutTerminal({*viewer, "--raw"});
+    const std::string viewer = packedViewer(folder, "hostile", hostileText(), "hostile");
+    const RunResult raw = runWithoutTerminal({viewer, "--raw"});
     EXPECT_EQ(raw.status, 0) << raw.standardError;
     EXPECT_TRUE(raw.standardOutput == hostileText()) << raw.standardOutput.size() << " bytes";
 
     // As it reads, the text carries no control byte that a terminal showing it later would obey.
-    const RunResult read = runWithoutTerminal({*viewer});
+    const RunResult read = runWithoutTerminal({viewer});
     EXPECT_EQ(read.status, 0) << read.standardError;
     for (const char c : read.standardOutput) ASSERT_TRUE(uint8_t(c) >= 0x20 || c == '\n') << int(c);
 }

@@ -201,9 +201,7 @@ constexpr std::string_view markedUpText =
 
 TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminalIsLeftAlone) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "marked", markedUpText, "");
     struct Case {
         const char* name;
         std::string script;
@@ -222,8 +220,8 @@ TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminal
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string copy = folder.file("copy.txt");
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", c.script, *viewer, copy};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", c.script, viewer, copy};
         options.environment.push_back({"LC_ALL", c.locale});
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
@@ -236,9 +234,7 @@ TEST(ViewerStreams, StandardOutputNotATerminalGetsTheTextAsItReadsAndTheTerminal
 
 TEST(ViewerCommandLine, HelpVersionAndWrongArgumentsAnswerWithoutDrawing) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "notes", "x\r\n", "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "notes", "x\r\n", "");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -256,8 +252,8 @@ TEST(ViewerCommandLine, HelpVersionAndWrongArgumentsAnswerWithoutDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const std::string output = folder.file("output.txt");
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", "out=$1; shift; exec \"$0\" \"$@\" > \"$out\"", *viewer, output};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", "out=$1; shift; exec \"$0\" \"$@\" > \"$out\"", viewer, output};
         options.command.insert(options.command.end(), c.arguments.begin(), c.arguments.end());
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), c.status) << t.standardError();
@@ -294,9 +290,7 @@ TEST(ViewerStreams, WithoutAUsableTerminalTheViewerSaysSoInOneLineAndEndsWithOne
 
 TEST(ViewerStreams, ATerminalWithoutAScreenGetsTheTextAsItReads) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "marked", markedUpText, "", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "marked", markedUpText, "");
     struct Case {
         const char* name;
         const char* script;
@@ -308,8 +302,8 @@ TEST(ViewerStreams, ATerminalWithoutAScreenGetsTheTextAsItReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TerminalOptions options = viewerTerminal(*viewer);
-        options.command = {"sh", "-c", c.script, *viewer};
+        TerminalOptions options = viewerTerminal(viewer);
+        options.command = {"sh", "-c", c.script, viewer};
         Terminal t(options);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
         EXPECT_TRUE(t.rowText(0).starts_with("colour and ~ a tilde, a marker, 5x a lone digit, ~g as it is  "))
@@ -337,6 +331,26 @@ TEST(ViewerStreams, AnUnknownTerminalTypeIsShownWithTheBuiltInDescriptionAndSays
         EXPECT_NE(message.find("xterm-compatible"), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
         EXPECT_TRUE(modesRestored(t));
+    }
+}
+
+TEST(ViewerStreams, AHostileOrHugeTerminalTypeReachesTheTerminalWithoutControlsInOneShortLine) {
+    for (const std::string& term : {std::string("x\x1b]0;pwn\x07"), std::string(100000, 'x')}) {
+        SCOPED_TRACE(term.substr(0, 20));
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.term = term;
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        t.press(Key::escape);
+        ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+        const std::string& message = t.standardError();
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+        EXPECT_LT(message.size(), 400u) << message;
+        for (size_t k = 0; k + 1 < message.size(); ++k) {
+            const auto b = static_cast<unsigned char>(message[k]);
+            EXPECT_FALSE(b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) << "control byte at " << k << ": " << message;
+        }
     }
 }
 

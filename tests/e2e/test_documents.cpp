@@ -61,11 +61,6 @@ std::string sourceFile(std::string_view relativePath) {
     return std::string(SELFDOC_SOURCE_DIR) + "/" + std::string(relativePath);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool writeFile(const std::string& path, std::string_view bytes, bool executable) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -73,18 +68,6 @@ bool writeFile(const std::string& path, std::string_view bytes, bool executable)
         if (!out) return false;
     }
     return !executable || chmod(path.c_str(), 0755) == 0;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    std::error_code failed;
-    std::string pattern = (std::filesystem::temp_directory_path(failed) / "selfdoc-e2e-XXXXXX").string();
-    if (!failed && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
@@ -106,6 +89,14 @@ std::optional<std::string> packDocument(const TemporaryFolder& folder, std::stri
         return std::nullopt;
     }
     return output;
+}
+
+std::string packedViewer(const TemporaryFolder& folder, std::string_view name, std::string_view text,
+                         std::string_view title, std::string_view target) {
+    std::string error;
+    const std::optional<std::string> viewer = packDocument(folder, name, text, title, error, target);
+    if (!viewer) throw std::runtime_error("the pack tool made no viewer " + std::string(name) + ": " + error);
+    return *viewer;
 }
 
 std::optional<size_t> findDataSpace(std::string_view binary) {

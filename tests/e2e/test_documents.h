@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/support/terminal_harness.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace selfdoc::e2e {
 
@@ -23,7 +25,6 @@ bool waitForCommandKey(Terminal& t);
 // A file of the source tree, by its path in the repository.
 std::string sourceFile(std::string_view relativePath);
 
-std::string readFile(const std::string& path);
 // The lines of a text with CR LF line ends, without their line ends.
 std::vector<std::string> linesOf(std::string_view text);
 // A line's bytes as the screen shows them: ~hh colour codes and ~#c markers left out, ~~ as one
@@ -32,24 +33,17 @@ std::string shownText(std::string_view line);
 bool writeFile(const std::string& path, std::string_view bytes, bool executable = false);
 
 // A folder of its own in the temporary directory, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-private:
-    std::string path_;
-};
+using TemporaryFolder = test::ScratchDirectory;
+using test::readFile;
 
 // Packs `text` (code page 437, taken as it is) under `title` into a viewer made from the stub,
 // or with a target named, from that target's stub beside the pack tool. Returns the viewer's
 // path, or nothing with the pack tool's complaint in `error`.
 std::optional<std::string> packDocument(const TemporaryFolder& folder, std::string_view name, std::string_view text,
                                         std::string_view title, std::string& error, std::string_view target = {});
+// The same, for a test that cannot go on without the viewer: the pack tool's complaint fails it.
+std::string packedViewer(const TemporaryFolder& folder, std::string_view name, std::string_view text,
+                         std::string_view title, std::string_view target = {});
 
 // Where the viewer's data space begins in a viewer binary: at its marker, which occurs once.
 std::optional<size_t> findDataSpace(std::string_view binary);

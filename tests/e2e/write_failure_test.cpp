@@ -12,9 +12,7 @@ namespace {
 
 TEST(WriteFailure, TheReasonShowsInWhiteOnRedUntilACommandRedrawsTheStatusRow) {
     TemporaryFolder folder;
-    std::string error;
-    const auto viewer = packDocument(folder, "notes", "first line\r\nsecond line\r\n", "Notes", error);
-    ASSERT_TRUE(viewer) << error;
+    const std::string viewer = packedViewer(folder, "notes", "first line\r\nsecond line\r\n", "Notes");
     struct Case {
         const char* name;
         const char* notice;
@@ -25,7 +23,7 @@ TEST(WriteFailure, TheReasonShowsInWhiteOnRedUntilACommandRedrawsTheStatusRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TerminalOptions options = viewerTerminal(*viewer);
+        TerminalOptions options = viewerTerminal(viewer);
         options.workingDirectory = folder.path();
         options.environment.push_back({"SELFDOC_LPT2", ""});
         Terminal t(options);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/keys/key_sequences.h"
+#include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/terminfo/capability_names.h"
 
 namespace selfdoc::test {

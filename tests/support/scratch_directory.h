@@ -1,4 +1,5 @@
-// A fresh directory for tests that write real files, removed with everything in it afterwards.
+// A fresh directory for tests that write real files, removed with everything in it afterwards;
+// a test that cannot have one fails at once.
 #pragma once
 
 #include <sys/stat.h>
@@ -6,11 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "tests/support/files.h"
 
 namespace selfdoc::test {
 
@@ -37,23 +38,11 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
 
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
-
-// The whole content of a file, or nothing when it cannot be read.
-inline std::optional<std::string> fileContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeContent(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
 
 }  // namespace selfdoc::test

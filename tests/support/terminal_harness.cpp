@@ -1,6 +1,8 @@
 // A program in a real pseudo-terminal, its output fed into a terminal emulator whose screen a test reads.
 #include "tests/support/terminal_harness.h"
 
+#include "tests/support/program_run.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -51,12 +53,6 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-int statusOf(int waitStatus) {
-    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-    if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
-    return -1;
-}
-
 // Reads whatever is there without blocking; false once the descriptor has nothing more (EOF, error).
 bool readAvailable(int fd, std::string& into, size_t& count) {
     char buffer[8192];
@@ -95,43 +91,6 @@ std::vector<std::string> programEnvironment(const TerminalOptions& options) {
         env.push_back(name + "=" + value);
     }
     return env;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// In the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void execChild(char* const* argv, char* const* envp, const char* directory, int reportFd) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    if (directory != nullptr && chdir(directory) != 0) {
-        const int error = errno;
-        (void)!write(reportFd, &error, sizeof error);
-        _exit(127);
-    }
-    execvpe(argv[0], argv, envp);
-    const int error = errno;
-    (void)!write(reportFd, &error, sizeof error);
-    _exit(127);
-}
-
-// Waits (up to the deadline) until exec succeeded (the pipe closes) or failed (an errno arrives).
-std::optional<int> execError(int reportFd, Milliseconds deadline) {
-    pollfd p{reportFd, POLLIN, 0};
-    int ready = 0;
-    while ((ready = poll(&p, 1, int(deadline.count()))) < 0 && errno == EINTR) {
-    }
-    if (ready <= 0) return std::nullopt;  // still not run: the waits that follow time out
-    int error = 0;
-    const ssize_t n = read(reportFd, &error, sizeof error);
-    if (n == ssize_t(sizeof error)) return error;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -292,8 +251,8 @@ void Terminal::start() {
     }
     std::vector<std::string> args = options_.command;
     std::vector<std::string> env = programEnvironment(options_);
-    const std::vector<char*> argv = pointersTo(args);
-    const std::vector<char*> envp = pointersTo(env);
+    const std::vector<char*> argv = test::child::pointersTo(args);
+    const std::vector<char*> envp = test::child::pointersTo(env);
     const char* directory = options_.workingDirectory.empty() ? nullptr : options_.workingDirectory.c_str();
 
     const pid_t pid = fork();
@@ -303,7 +262,7 @@ void Terminal::start() {
         dup2(input >= 0 ? input : slave_, 0);
         dup2(slave_, 1);
         dup2(errors[1] >= 0 ? errors[1] : slave_, 2);
-        execChild(argv.data(), envp.data(), directory, report[1]);
+        test::child::exec(argv.data(), envp.data(), directory, report[1]);
     }
     close(report[1]);
     if (errors[1] >= 0) close(errors[1]);
@@ -319,7 +278,7 @@ void Terminal::start() {
         errorPipe_ = errors[0];
         fcntl(errorPipe_, F_SETFL, fcntl(errorPipe_, F_GETFL) | O_NONBLOCK);
     }
-    if (const std::optional<int> error = execError(report[0], options_.deadline)) {
+    if (const std::optional<int> error = test::child::execError(report[0], options_.deadline)) {
         startError_ = "cannot run " + options_.command[0] + ": " + std::strerror(*error);
         reap(true);
         pid_ = -1;
@@ -344,7 +303,7 @@ void Terminal::reap(bool block) {
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
-            exitStatus_ = statusOf(status);
+            exitStatus_ = test::child::statusOf(status);
             termios after{};
             if (tcgetattr(slave_, &after) == 0) modesAfter_ = after;
             return;
@@ -596,76 +555,6 @@ std::string describeModes(const termios& modes) {
     std::snprintf(text, sizeof text, "iflag=%#o oflag=%#o cflag=%#o lflag=%#o VMIN=%d VTIME=%d", modes.c_iflag,
                   modes.c_oflag, modes.c_cflag, modes.c_lflag, modes.c_cc[VMIN], modes.c_cc[VTIME]);
     return text;
-}
-
-namespace {
-
-int temporaryFile() {
-    std::error_code failed;
-    std::string pattern = (std::filesystem::temp_directory_path(failed) / "selfdoc-e2e-XXXXXX").string();
-    if (failed) return -1;
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) unlink(pattern.c_str());
-    return fd;
-}
-
-std::string readWhole(int fd) {
-    std::string out;
-    char buffer[8192];
-    lseek(fd, 0, SEEK_SET);
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, size_t(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        return out;
-    }
-}
-
-}  // namespace
-
-RunResult runWithoutTerminal(const std::vector<std::string>& command, Milliseconds deadline) {
-    RunResult result;
-    const int out = temporaryFile();
-    const int err = temporaryFile();
-    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    int report[2];
-    if (command.empty() || out < 0 || err < 0 || nothing < 0 || pipe2(report, O_CLOEXEC) != 0) {
-        result.standardError = "cannot set up the run";
-        return result;
-    }
-    std::vector<std::string> args = command;
-    std::vector<char*> argv = pointersTo(args);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        dup2(nothing, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execChild(argv.data(), environ, nullptr, report[1]);
-    }
-    close(report[1]);
-    if (pid > 0) {
-        if (const std::optional<int> error = execError(report[0], deadline))
-            result.standardError = "cannot run " + command[0] + ": " + std::strerror(*error);
-        const auto giveUp = Clock::now() + deadline;
-        int status = 0;
-        pid_t done = 0;
-        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < giveUp) usleep(5000);
-        if (done == pid) {
-            result.status = statusOf(status);
-        } else {
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        result.standardOutput = readWhole(out);
-        result.standardError += readWhole(err);
-    }
-    for (int fd : {out, err, nothing, report[0]}) close(fd);
-    return result;
 }
 
 }  // namespace selfdoc::e2e

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace selfdoc::e2e {
 
 using Milliseconds = std::chrono::milliseconds;
@@ -195,13 +197,12 @@ private:
 bool sameModes(const termios& a, const termios& b);
 std::string describeModes(const termios& modes);
 
-// A program run with no terminal at all: its own session, standard input from /dev/null,
-// standard output and standard error into files. Killed at the deadline.
-struct RunResult {
-    std::optional<int> status;  // as Terminal::waitExit
-    std::string standardOutput;
-    std::string standardError;
-};
-RunResult runWithoutTerminal(const std::vector<std::string>& command, Milliseconds deadline = Milliseconds{30000});
+// A program run with no terminal at all, killed at the deadline: test::runProgram.
+using RunResult = test::ProgramRun;
+inline RunResult runWithoutTerminal(const std::vector<std::string>& command, Milliseconds deadline = Milliseconds{30000}) {
+    test::RunOptions options;
+    options.deadline = deadline;
+    return test::runProgram(command, options);
+}
 
 }  // namespace selfdoc::e2e

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
 #include "platform/unix/keys/key_translation.h"
 #include "tests/support/test_rig.h"
@@ -24,7 +24,13 @@ Inputs bytes(std::string_view text) {
     return out;
 }
 
-constexpr int extendedCode = lastStandardKeyCode + 20;  // a key code the terminal library made up for an extended name
+// The key code the reader gives the key string of an extended terminfo name.
+int32_t extendedCode(std::string_view name) {
+    for (size_t k = 0; !extendedKeyName(k).empty(); ++k)
+        if (extendedKeyName(k) == name) return extendedKeyCode(k);
+    ADD_FAILURE() << "no extended key " << name;
+    return 0;
+}
 
 // Input that has all arrived at once, as when the terminal sends a whole sequence.
 class ArrivedInput final : public InputQueue {
@@ -37,22 +43,15 @@ public:
         return next;
     }
     void putBack(Input input) override { queue_.push_front(input); }
-    std::string_view nameOf(int32_t keyCode) override {
-        const auto found = names_.find(keyCode);
-        return found == names_.end() ? std::string_view() : found->second;
-    }
-    void name(int32_t keyCode, std::string text) { names_[keyCode] = std::move(text); }
     bool empty() const { return queue_.empty(); }
 
 private:
     std::deque<Input> queue_;
-    std::map<int32_t, std::string> names_;
 };
 
 // Decodes keys until the input is used up.
-std::vector<Key> keysFrom(const Inputs& inputs, const char* extendedName = nullptr) {
+std::vector<Key> keysFrom(const Inputs& inputs) {
     ArrivedInput queue(inputs);
-    if (extendedName) queue.name(extendedCode, extendedName);
     std::vector<Key> keys;
     while (std::optional<Input> first = queue.takeWaiting()) keys.push_back(decodeKey(*first, queue));
     return keys;
@@ -73,7 +72,6 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         const char* what;
         Inputs inputs;
         const char* keys;
-        const char* extendedName = nullptr;
     };
     const Case cases[] = {
         // Characters and control bytes.
@@ -116,17 +114,19 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         {"keypad 7 9 5 1 3", {code(keyA1), code(keyA3), code(keyB2), code(keyC1), code(keyC3)},
          "37/47 39/49 35/4C 31/4F 33/51"},
         {"Find and Select keys as Home and End", {code(keyFind), code(keySelect)}, "00/47 00/4F"},
-        {"mouse and unnamed key codes", {code(keyMouse), code(keyF(0)), code(extendedCode)}, "00/00 00/00 00/00"},
+        {"mouse and unnamed key codes", {code(keyMouse), code(keyF(0)), code(extendedKeyCode(0) - 1)}, "00/00 00/00 00/00"},
+        {"a code past the extended keys", {code(extendedKeyCode(0) + 10 * 8 + 12)}, "00/00"},
         // Extended terminfo names for keys with modifiers and the rest of the keypad.
-        {"Shift+Down by name", {code(extendedCode)}, "00/50", "kDN"},
-        {"Ctrl+Down", {code(extendedCode)}, "00/91", "kDN5"},
-        {"Alt+Left", {code(extendedCode)}, "00/9B", "kLFT3"},
-        {"Ctrl+Alt+Home", {code(extendedCode)}, "00/77", "kHOM7"},
-        {"Shift+Del", {code(extendedCode)}, "00/53", "kDC2"},
-        {"keypad 8 by name", {code(extendedCode)}, "38/48", "ka2"},
-        {"keypad 0 by name", {code(extendedCode)}, "30/52", "kpZRO"},
-        {"an extended name with a bad modifier", {code(extendedCode)}, "00/00", "kUP9"},
-        {"an extended name of no key", {code(extendedCode)}, "00/00", "kxIN"},
+        {"Up by its extended name", {code(extendedCode("kUP"))}, "00/48"},
+        {"Shift+Down by name", {code(extendedCode("kDN2"))}, "00/50"},
+        {"Ctrl+Down", {code(extendedCode("kDN5"))}, "00/91"},
+        {"Alt+Left", {code(extendedCode("kLFT3"))}, "00/9B"},
+        {"Ctrl+Alt+Home", {code(extendedCode("kHOM7"))}, "00/77"},
+        {"Ctrl+Alt+Shift+Del, the last of the modified keys", {code(extendedCode("kDC8"))}, "00/93"},
+        {"Shift+Del", {code(extendedCode("kDC2"))}, "00/53"},
+        {"keypad 8 by name, the first of the keypad", {code(extendedCode("ka2"))}, "38/48"},
+        {"keypad 0 by name", {code(extendedCode("kpZRO"))}, "30/52"},
+        {"keypad comma, the last extended key", {code(extendedCode("kpCMA"))}, "2C/33"},
         // Sequences terminfo did not recognise.
         {"keypad 8 in application mode", bytes("\x1BOx"), "38/48"},
         {"keypad 2 3 0 . Enter", bytes("\x1BOr\x1BOs\x1BOp\x1BOn\x1BOM"), "32/50 33/51 30/52 2E/53 0D/1C"},
@@ -173,7 +173,7 @@ TEST(KeyTranslation, EveryKindOfTerminalInputBecomesTheKeyOfAUsKeyboard) {
         {"a character beyond a byte", {ch(U'中')}, "00/00"},
         {"a character beyond a byte that code page 437 has", {ch(U'═')}, "CD/00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shown(keysFrom(c.inputs, c.extendedName)), c.keys) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(shown(keysFrom(c.inputs)), c.keys) << c.what;
 }
 
 TEST(KeyTranslation, EscBeforeAResizeIsEscAndLeavesTheResizeForTheScreen) {

@@ -1,11 +1,7 @@
 // The selfdoc-pack command line, run as a user runs it: the real built binaries on real files.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +11,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace selfdoc {
 namespace {
@@ -26,10 +24,7 @@ const std::string buildDir = SELFDOC_BUILD_DIR;
 const std::string packTool = buildDir + "/selfdoc-pack";
 const std::string stub = buildDir + "/selfdoc-stub";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -40,45 +35,24 @@ struct Outcome {
     std::string out, err;
 };
 
-// A scratch folder, and programs run in it with standard input from a string.
+// A scratch folder, and programs run with standard input from a string.
 class PackCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "selfdoc-pack-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Outcome run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
             const std::string& stdoutPath = "") {
-        writeFile(dir / ".stdin", input);
-        const std::string outPath = stdoutPath.empty() ? (dir / ".stdout").string() : stdoutPath;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, (dir / ".stdin").c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return {-1, "", "cannot start " + program};
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", readFile(dir / ".stderr")};
-        if (stdoutPath.empty()) result.out = readFile(dir / ".stdout");
-        return result;
+        std::vector<std::string> command{program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        test::RunOptions options;
+        options.input = input;
+        options.outputFile = stdoutPath;
+        const test::ProgramRun ran = test::runProgram(command, options);
+        return {ran.status.value_or(-1), ran.standardOutput, ran.standardError};
     }
     Outcome pack(const std::vector<std::string>& arguments, const std::string& input = "") {
         return run(packTool, arguments, input);
     }
 
-    // Files in the scratch folder other than the ones run() keeps.
+    // Files in the scratch folder but the hidden ones, which the pack tool's own start with .selfdoc.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -97,7 +71,8 @@ protected:
         return pack(options);
     }
 
-    fs::path dir;
+    test::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(PackCommand, HelpAndVersionGoToStandardOutput) {

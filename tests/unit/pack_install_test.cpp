@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pack/reading/document_source.h"
+#include "tests/support/files.h"
 
 namespace selfdoc {
 namespace {

@@ -2,7 +2,6 @@
 // that a missing, stopped or hung spooler leaves the write silent and bounded.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -23,11 +22,11 @@
 
 #include "platform/unix/posix_files.h"
 #include "platform/unix/printer_port.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
-extern char** environ;
 
 namespace selfdoc {
 namespace {
@@ -71,20 +70,14 @@ int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs a tool without a shell, standard input from /dev/null, its output into outputFile.
+// Runs a tool without a shell, its output and errors into outputFile; its exit status, -1 when
+// it did not end within 10 seconds.
 int runTool(const std::vector<std::string>& arguments, const fs::path& outputFile) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? awaitChild(pid, 10s) : -1;
+    test::RunOptions options;
+    options.deadline = 10s;
+    options.outputFile = outputFile.string();
+    options.errorIntoOutput = true;
+    return test::runProgram(arguments, options).status.value_or(-1);
 }
 
 // Everything the process writes to its standard output and error while body runs.

@@ -1,14 +1,13 @@
 // F1-F10: jump to the next bookmark marker of a key.
 #include "viewer/commands/bookmarks.h"
 
+#include "console/scan_codes.h"
 #include "document/markup.h"
 #include "viewer/commands/line_search.h"
 
 namespace selfdoc {
 
 namespace {
-
-constexpr uint8_t scanF10 = 0x44;
 
 // Byte of marker c's tilde within its line. A marker past largestViewOffset cannot be shown;
 // nor can any after it, and the line counts as no hit.
@@ -48,8 +47,9 @@ ReEntry jumpToBookmark(Viewer& viewer, uint8_t marker) {
 }
 
 ReEntry jumpToBookmarkOfKey(Viewer& viewer) {
-    const uint8_t scan = viewer.commandScan;
-    return jumpToBookmark(viewer, scan == scanF10 ? uint8_t('0') : uint8_t(scan - 0x0A));
+    // F1-F9 reach markers 1-9, F10 marker 0.
+    const uint8_t key = viewer.commandScan;
+    return jumpToBookmark(viewer, key == scan::f10 ? uint8_t('0') : uint8_t('1' + key - scan::f1));
 }
 
 }  // namespace selfdoc

@@ -20,10 +20,7 @@ int16_t steppedBy(int16_t value, int step) {
 constexpr Position textTopLeft{firstTextRow, 0};
 constexpr Position textBottomRight{lastTextRow, screenColumns - 1};
 
-}  // namespace
-
-int lastPageTop(const Viewer& viewer) { return viewer.image.lineCount() - (textRows + 1); }
-
+// Keeps topLine inside the document after a page move: 0 ... lastPageTop, or 0 for one page.
 void clampTopLine(Viewer& viewer) {
     int16_t& topLine = viewer.state.topLine;
     if (topLine < 0) {
@@ -35,6 +32,7 @@ void clampTopLine(Viewer& viewer) {
     }
 }
 
+// Move rows 1-23 up or down by one row; the opened row is cleared in currentAttribute.
 void scrollTextUp(Viewer& viewer) {
     viewer.screen.scrollUp(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
 }
@@ -42,6 +40,10 @@ void scrollTextUp(Viewer& viewer) {
 void scrollTextDown(Viewer& viewer) {
     viewer.screen.scrollDown(1, viewer.state.currentAttribute, textTopLeft, textBottomRight);
 }
+
+}  // namespace
+
+int lastPageTop(const Viewer& viewer) { return viewer.image.lineCount() - (textRows + 1); }
 
 ReEntry moveLeft(Viewer& viewer) {
     int16_t& offset = viewer.state.columnOffset;

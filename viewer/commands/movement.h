@@ -14,13 +14,6 @@ inline constexpr int16_t largestOffset = 1020;  // Right never goes beyond it
 // The top line that puts the last text line on row 23 (negative for a document of one page).
 int lastPageTop(const Viewer& viewer);
 
-// Keeps topLine inside the document after a page move: 0 ... lastPageTop, or 0 for one page.
-void clampTopLine(Viewer& viewer);
-
-// Move rows 1-23 up or down by one row; the opened row is cleared in currentAttribute.
-void scrollTextUp(Viewer& viewer);
-void scrollTextDown(Viewer& viewer);
-
 ReEntry moveLeft(Viewer& viewer);
 ReEntry moveRight(Viewer& viewer);
 ReEntry moveHome(Viewer& viewer);

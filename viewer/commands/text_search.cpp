@@ -24,6 +24,26 @@ Comparison compareRest(const DocumentImage& image, uint16_t at, const InputField
     return Comparison::same;
 }
 
+// Whether the line holds the first searchLength characters of the (upper-case) search text
+// from address `from` on, letters of the line compared in upper case.
+bool findTextInLine(const DocumentImage& image, uint16_t from, const InputField& search, uint16_t searchLength) {
+    const uint8_t first = search.text[0];
+    for (uint16_t at = from;; ++at) {
+        const uint8_t b = image.byteAt(at);
+        if (b == CR) return false;
+        if (foldedCase(b) != first) continue;
+        // A difference resumes the scan with the byte after this candidate's first byte.
+        switch (compareRest(image, uint16_t(at + 1), search, searchLength)) {
+        case Comparison::same:
+            return true;
+        case Comparison::lineEnded:
+            return false;
+        case Comparison::differs:
+            break;
+        }
+    }
+}
+
 // A line holds the search text.
 class TextTest final : public LineTest {
 public:
@@ -48,29 +68,12 @@ void showHit(Viewer& viewer, const std::optional<LineHit>& hit) {
     viewer.state.columnOffset = 0;
 }
 
-}  // namespace
-
-bool findTextInLine(const DocumentImage& image, uint16_t from, const InputField& search, uint16_t searchLength) {
-    const uint8_t first = search.text[0];
-    for (uint16_t at = from;; ++at) {
-        const uint8_t b = image.byteAt(at);
-        if (b == CR) return false;
-        if (foldedCase(b) != first) continue;
-        // A difference resumes the scan with the byte after this candidate's first byte.
-        switch (compareRest(image, uint16_t(at + 1), search, searchLength)) {
-        case Comparison::same:
-            return true;
-        case Comparison::lineEnded:
-            return false;
-        case Comparison::differs:
-            break;
-        }
-    }
-}
-
+// Turns every a-z of the field's text into A-Z.
 void upperCaseField(InputField& field) {
     for (uint8_t k = 0; k < field.capacity && field.text[k] != 0; ++k) field.text[k] = foldedCase(field.text[k]);
 }
+
+}  // namespace
 
 ReEntry find(Viewer& viewer) {
     Screen& screen = viewer.screen;

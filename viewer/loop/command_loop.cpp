@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "console/scan_codes.h"
 #include "document/markup.h"
 #include "viewer/commands/bookmarks.h"
 #include "viewer/commands/goto_line.h"
@@ -25,21 +26,28 @@ struct Command {
 
 // Searched in this order; the first match names the handler.
 constexpr std::array<Command, 14> commandKeyTable{{
-    {0x4B, 0x4B, moveLeft},
-    {0x4D, 0x4D, moveRight},
-    {0x47, 0x47, moveHome},
-    {0x4F, 0x4F, moveEnd},
-    {0x01, 0x01, quit},
-    {0x49, 0x49, pageUp},
-    {0x51, 0x51, pageDown},
-    {0x50, 0x50, lineDown},
-    {0x48, 0x48, lineUp},
-    {0x14, 0x14, writeDocument},
-    {0x21, 0x21, find},
-    {0x2E, 0x2E, findAgain},
-    {0x31, 0x31, goToLine},
-    {0x3B, 0x44, jumpToBookmarkOfKey},  // F1-F10
+    {scan::left, scan::left, moveLeft},
+    {scan::right, scan::right, moveRight},
+    {scan::home, scan::home, moveHome},
+    {scan::end, scan::end, moveEnd},
+    {scan::escape, scan::escape, quit},
+    {scan::pageUp, scan::pageUp, pageUp},
+    {scan::pageDown, scan::pageDown, pageDown},
+    {scan::down, scan::down, lineDown},
+    {scan::up, scan::up, lineUp},
+    {scan::letterT, scan::letterT, writeDocument},
+    {scan::letterF, scan::letterF, find},
+    {scan::letterC, scan::letterC, findAgain},
+    {scan::letterN, scan::letterN, goToLine},
+    {scan::f1, scan::f10, jumpToBookmarkOfKey},
 }};
+
+// Sets the document's starting colour when the text begins with a colour code.
+void applyStartingColour(Viewer& viewer) {
+    if (viewer.image.textLength() == 0) return;
+    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
+    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
+}
 
 }  // namespace
 
@@ -57,12 +65,6 @@ Handler readCommandKey(Viewer& viewer) {
             return handler;
         }
     }
-}
-
-void applyStartingColour(Viewer& viewer) {
-    if (viewer.image.textLength() == 0) return;
-    const MarkupItem first = readMarkupAt(viewer.image, textAddress);
-    if (first.kind == Markup::colour) viewer.state.currentAttribute = first.value;
 }
 
 void runCommandLoop(Viewer& viewer) {

@@ -14,8 +14,6 @@ Handler handlerFor(uint8_t scan);
 // Waits until a key that names a command and keeps its scan code in the viewer; other keys
 // are dropped without a redraw.
 Handler readCommandKey(Viewer& viewer);
-// Sets the document's starting colour when the text begins with a colour code.
-void applyStartingColour(Viewer& viewer);
 // Runs until Esc; the screen keeps the document.
 void runCommandLoop(Viewer& viewer);
 

@@ -213,7 +213,7 @@ TEST(DosViewer, AFailedWriteSaysWhyOnTheStatusRow) {
         const char* notice;
     } cases[] = {
         {"a drive that is not there", "Q:\\OUT.TXT", "Not written: Q:\\OUT.TXT: path not found"},
-        {"the name of a directory, which DOSBox does not find as a file", "SUB", "Not written: SUB: file not found"},
+        {"the name of a directory", "SUB", "Not written: SUB: a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

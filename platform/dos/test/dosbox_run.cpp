@@ -1,18 +1,13 @@
 // Runs a DOS program in DOSBox, headless and bounded, with its key waits fed by the key hook.
 #include "platform/dos/test/dosbox_run.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <utility>
+#include <chrono>
 #include <cstdlib>
+#include <utility>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
-
-extern char** environ;
 
 namespace selfdoc::test {
 
@@ -29,7 +24,8 @@ constexpr const char* runSeconds = "60";
 constexpr size_t screenBytes = 2 * screenRows * screenColumns;
 constexpr size_t recordBytes = 4 + screenBytes;
 
-std::string configuration(const fs::path& folder, const std::string& machine, int heldKilobytes) {
+std::string configuration(const fs::path& folder, const std::string& machine, int heldKilobytes,
+                          const fs::path& floppy, const std::string& programName) {
     return "[sdl]\nfullscreen=false\n"
            "[dosbox]\nmachine=" + machine + "\nmemsize=4\n"
            "[cpu]\ncore=normal\ncputype=386\ncycles=max\n"
@@ -37,48 +33,24 @@ std::string configuration(const fs::path& folder, const std::string& machine, in
            "[midi]\nmpu401=none\nmididevice=none\n"
            "[speaker]\npcspeaker=false\n"
            "[autoexec]\n"
-           "mount c \"" + folder.string() + "\"\n"
+           "mount c \"" + folder.string() + "\"\n" +
+           (floppy.empty() ? "" : "imgmount a \"" + floppy.string() + "\" -t floppy\n") +
            "c:\n" +
            (heldKilobytes > 0 ? "loadfix -" + std::to_string(heldKilobytes) + "\n" : "") +
-           "KEYHOOK VIEWER.COM\n"
+           "KEYHOOK " + programName + "\n"
            "exit\n";
 }
 
 // DOSBox under a host time limit, with no window, no sound and its own home folder.
 std::string runDosBox(const fs::path& folder) {
-    const std::string home = "HOME=" + folder.string();
-    std::vector<std::string> environment{home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable(*entry);
-        if (!variable.starts_with("HOME=") && !variable.starts_with("SDL_") && !variable.starts_with("DISPLAY="))
-            environment.emplace_back(variable);
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    const std::string config = (folder / "dosbox.conf").string();
-    const std::string log = (folder / "dosbox.log").string();
-    std::vector<std::string> arguments{"timeout", "--kill-after=5", runSeconds, dosBox, "-conf", config};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "timeout", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return "cannot start timeout and dosbox";
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return "lost the dosbox process";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return std::string("dosbox ran past ") + runSeconds + " s";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "dosbox failed; its log: " + fileContent(log).value_or("");
+    RunOptions options;
+    options.environment = {"HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY"};
+    options.errorIntoOutput = true;
+    options.deadline = std::chrono::seconds(std::atoi(runSeconds) + 30);  // timeout ends it first
+    const ProgramRun ran =
+        runProgram({"timeout", "--kill-after=5", runSeconds, dosBox, "-conf", (folder / "dosbox.conf").string()}, options);
+    if (ran.status == 124) return std::string("dosbox ran past ") + runSeconds + " s";
+    if (ran.status != 0) return "dosbox failed; its log: " + ran.standardError + ran.standardOutput;
     return "";
 }
 
@@ -116,9 +88,10 @@ DosBoxRun::~DosBoxRun() {
     if (!keep_) fs::remove_all(folder_, ignored);
 }
 
-DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vector<Key>& keys) {
+DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vector<Key>& keys,
+                            const std::string& programName) {
     DosRunResult result;
-    writeContent(folder_ / "VIEWER.COM", std::string(program.begin(), program.end()));
+    writeContent(folder_ / programName, std::string(program.begin(), program.end()));
     std::string keyBytes;
     for (const Key key : keys) {
         keyBytes += char(key.character);
@@ -126,7 +99,7 @@ DosRunResult DosBoxRun::run(const std::vector<uint8_t>& program, const std::vect
     }
     writeContent(folder_ / "KEYS.BIN", keyBytes);
     fs::copy_file(keyHook, folder_ / "KEYHOOK.COM");
-    writeContent(folder_ / "dosbox.conf", configuration(folder_, machine_, heldKilobytes_));
+    writeContent(folder_ / "dosbox.conf", configuration(folder_, machine_, heldKilobytes_, floppy_, programName));
 
     result.error = runDosBox(folder_);
     if (!result.error.empty()) return result;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -38,8 +39,13 @@ public:
     DosBoxRun(const DosBoxRun&) = delete;
     DosBoxRun& operator=(const DosBoxRun&) = delete;
 
-    // Runs `program` as VIEWER.COM with `keys`; then the hook answers Esc, as the test rig does.
-    DosRunResult run(const std::vector<uint8_t>& program, const std::vector<Key>& keys);
+    // Runs `program` as programName (upper case, in C:\) with `keys`; then the hook answers
+    // Esc, as the test rig does.
+    DosRunResult run(const std::vector<uint8_t>& program, const std::vector<Key>& keys,
+                     const std::string& programName = "VIEWER.COM");
+
+    // Mounts the floppy disk image as drive A: for the run.
+    void mountFloppy(std::filesystem::path image) { floppy_ = std::move(image); }
 
     // Leaves that much less conventional memory to the program (DOSBox's loadfix).
     void holdMemory(int kilobytes) { heldKilobytes_ = kilobytes; }
@@ -51,6 +57,7 @@ private:
     std::filesystem::path folder_;
     std::string machine_;
     int heldKilobytes_ = 0;
+    std::filesystem::path floppy_;
     bool keep_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/shared/short_text.h"
+#include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
 #include "platform/unix/keys/terminal_replies.h"
 #include "platform/unix/terminfo/capability_lookup.h"
@@ -36,40 +37,12 @@ constexpr StandardKey standardKeys[] = {
     {"kc1", keyC1},         {"kc3", keyC3},         {"kbeg", keyBegin},       {"kmous", keyMouse},
 };
 
-// Key strings that terminfo knows only by extended names: keys with modifiers and keypad keys.
-constexpr const char* modifiedBases[] = {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kPRV", "kNXT", "kIC", "kDC"};
-constexpr const char* keypadNames[] = {"ka2",   "kb1",   "kb3",   "kc2",   "kp5",   "kpZRO",
-                                       "kpDOT", "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpCMA"};
-constexpr size_t modifierCount = 8;  // none, then 2 ... 8
-constexpr size_t extendedCount = std::size(modifiedBases) * modifierCount + std::size(keypadNames);
-char extendedNames[extendedCount][8];
-
-constexpr int32_t firstExtendedCode = lastStandardKeyCode + 1;
-
-// kUP, kUP2 ... kUP8 for each base, then the keypad's names.
-void nameExtendedKeys() {
-    if (extendedNames[0][0] != '\0') return;
-    size_t index = 0;
-    for (const char* base : modifiedBases)
-        for (size_t modifier = 0; modifier < modifierCount; ++modifier, ++index) {
-            ShortText name(extendedNames[index], sizeof extendedNames[index]);
-            name.add(base);
-            if (modifier != 0) name.addNumber(uint32_t(modifier + 1));
-        }
-    for (const char* keypad : keypadNames) ShortText(extendedNames[index++], sizeof extendedNames[0]).add(keypad);
-}
-
 int32_t answerCode(const TerminalReply& reply) {
     if (reply.kind == TerminalReply::Kind::keyboardProtocol) return keyProtocolAnswer;
     return reply.black ? keyBlackBackgroundAnswer : keyOtherBackgroundAnswer;
 }
 
 }  // namespace
-
-std::string_view extendedKeyName(size_t index) {
-    nameExtendedKeys();
-    return index < extendedCount ? extendedNames[index] : std::string_view();
-}
 
 void TerminalKeys::add(const char* name, int32_t code) {
     const char* text = capability(name);
@@ -90,8 +63,7 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
         ShortText(name, sizeof name).add("kf").addNumber(uint32_t(n));
         add(name, keyF(n));
     }
-    nameExtendedKeys();
-    for (size_t k = 0; k < extendedCount; ++k) add(extendedNames[k], firstExtendedCode + int32_t(k));
+    for (size_t k = 0; !extendedKeyName(k).empty(); ++k) add(extendedKeyName(k).data(), extendedKeyCode(k));
     // Sorted by their bytes, a string before those it begins; of equal strings the first added is kept.
     // An insertion sort: a few hundred strings once, in less code than std::sort's.
     const auto before = [](const KeyString& a, const KeyString& b) {
@@ -108,12 +80,6 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
                            return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
                        }) - keys_);
-}
-
-std::string_view TerminalKeys::nameOf(int32_t keyCode) const {
-    const int32_t index = keyCode - firstExtendedCode;
-    if (index < 0 || size_t(index) >= extendedCount) return {};
-    return extendedNames[index];
 }
 
 void TerminalKeys::putBack(TerminalInput input) {

@@ -10,9 +10,6 @@
 
 namespace selfdoc {
 
-// The extended key names the reader looks for ("kUP5", "kpADD"), by index; empty past the last.
-std::string_view extendedKeyName(size_t index);
-
 class TerminalKeys {
 public:
     enum class Status : uint8_t { input, nothing, interrupted, gone };
@@ -29,8 +26,6 @@ public:
     // of the terminal to a question comes as one key code of its own (keyProtocolAnswer ...).
     Result read(bool wait);
     void putBack(TerminalInput input);
-    // The terminfo name of a key code made up for an extended key string ("kUP5"), or empty.
-    std::string_view nameOf(int32_t keyCode) const;
 
 private:
     struct KeyString {

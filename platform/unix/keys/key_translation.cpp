@@ -1,9 +1,10 @@
 // The terminal's keys as the BIOS keyboard of a US layout delivers them: character and scan code.
 #include "platform/unix/keys/key_translation.h"
 
-
 #include "console/cp437.h"
+#include "console/scan_codes.h"
 #include "console/us_keyboard.h"
+#include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
 #include "platform/unix/keys/protocol_keys.h"
 
@@ -16,40 +17,41 @@ namespace {
 
 constexpr char32_t escape = 0x1B;
 
+// The tables keep their fields as narrow as their values: constants of the static viewer.
 struct KeyCodeKey {
-    int32_t keyCode;
+    int16_t keyCode;
     Key key;
 };
 
 // The keys terminfo names. Shift does not change the scan code of the cursor and editing
 // keys; the keypad in application mode gives its digits with the cursor keys' scan codes.
 constexpr std::array<KeyCodeKey, 31> keyCodeKeys{{
-    {keyUp, {0x00, 0x48}},        {keyDown, {0x00, 0x50}},      {keyLeft, {0x00, 0x4B}},
-    {keyRight, {0x00, 0x4D}},     {keyHome, {0x00, 0x47}},      {keyEnd, {0x00, 0x4F}},
-    {keyPageUp, {0x00, 0x49}},     {keyPageDown, {0x00, 0x51}},     {keyInsert, {0x00, 0x52}},
-    {keyDelete, {0x00, 0x53}},        {keyBackspace, {0x08, 0x0E}}, {keyEnter, {0x0D, 0x1C}},
-    {keyBackTab, {0x00, 0x0F}},      {keyScrollBack, {0x00, 0x48}},        {keyScrollForward, {0x00, 0x50}},
-    {keyShiftLeft, {0x00, 0x4B}},     {keyShiftRight, {0x00, 0x4D}},    {keyShiftHome, {0x00, 0x47}},
-    {keyShiftEnd, {0x00, 0x4F}},      {keyShiftPageUp, {0x00, 0x49}}, {keyShiftPageDown, {0x00, 0x51}},
-    {keyShiftInsert, {0x00, 0x52}},       {keyShiftDelete, {0x00, 0x53}},       {keyFind, {0x00, 0x47}},
-    {keySelect, {0x00, 0x4F}},    {keyA1, {'7', 0x47}},         {keyA3, {'9', 0x49}},
-    {keyB2, {'5', 0x4C}},         {keyC1, {'1', 0x4F}},         {keyC3, {'3', 0x51}},
-    {keyBegin, {0x00, 0x4C}},
+    {keyUp, {0x00, scan::up}},        {keyDown, {0x00, scan::down}},      {keyLeft, {0x00, scan::left}},
+    {keyRight, {0x00, scan::right}},     {keyHome, {0x00, scan::home}},      {keyEnd, {0x00, scan::end}},
+    {keyPageUp, {0x00, scan::pageUp}},     {keyPageDown, {0x00, scan::pageDown}},     {keyInsert, {0x00, scan::insert}},
+    {keyDelete, {0x00, scan::del}},        {keyBackspace, {0x08, scan::backspace}}, {keyEnter, {0x0D, scan::enter}},
+    {keyBackTab, {0x00, scan::tab}},      {keyScrollBack, {0x00, scan::up}},        {keyScrollForward, {0x00, scan::down}},
+    {keyShiftLeft, {0x00, scan::left}},     {keyShiftRight, {0x00, scan::right}},    {keyShiftHome, {0x00, scan::home}},
+    {keyShiftEnd, {0x00, scan::end}},      {keyShiftPageUp, {0x00, scan::pageUp}}, {keyShiftPageDown, {0x00, scan::pageDown}},
+    {keyShiftInsert, {0x00, scan::insert}},       {keyShiftDelete, {0x00, scan::del}},       {keyFind, {0x00, scan::home}},
+    {keySelect, {0x00, scan::end}},    {keyA1, {'7', scan::home}},         {keyA3, {'9', scan::pageUp}},
+    {keyB2, {'5', scan::keypadCentre}},         {keyC1, {'1', scan::end}},         {keyC3, {'3', scan::pageDown}},
+    {keyBegin, {0x00, scan::keypadCentre}},
 }};
 
 struct FunctionKeyRun {
-    int first;  // the n of keyF(n)
-    int count;
+    uint8_t first;  // the n of keyF(n)
+    uint8_t count;
     uint8_t firstScan;
 };
 
 // keyF(n) as terminfo numbers them: F13-F24 are shifted F1-F12, F25-F36 with Ctrl, F49-F60
 // with Alt.
 constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
-    {1, 10, 0x3B}, {11, 2, 0x85},   // F1-F10, F11 F12
-    {13, 10, 0x54}, {23, 2, 0x87},  // Shift
-    {25, 10, 0x5E}, {35, 2, 0x89},  // Ctrl
-    {49, 10, 0x68}, {59, 2, 0x8B},  // Alt
+    {1, 10, scan::f1}, {11, 2, scan::f11},
+    {13, 10, scan::shiftF1}, {23, 2, scan::shiftF11},
+    {25, 10, scan::ctrlF1}, {35, 2, scan::ctrlF11},
+    {49, 10, scan::altF1}, {59, 2, scan::altF11},
 }};
 
 // Names in place, not by address: fewer constants in the static viewer.
@@ -58,55 +60,36 @@ struct NamedKey {
     Key key;
 };
 
-// Keypad keys that terminfo knows only by extended names.
-constexpr std::array<NamedKey, 12> namedKeypadKeys{{
-    {"ka2", {'8', 0x48}},   {"kb1", {'4', 0x4B}},   {"kb3", {'6', 0x4D}},   {"kc2", {'2', 0x50}},
-    {"kp5", {0x00, 0x4C}},  {"kpZRO", {'0', 0x52}}, {"kpDOT", {'.', 0x53}}, {"kpADD", {'+', 0x4E}},
-    {"kpSUB", {'-', 0x4A}}, {"kpMUL", {'*', 0x37}}, {"kpDIV", {'/', 0x35}}, {"kpCMA", {',', 0x33}},
-}};
-
-struct ModifiedKey {
-    std::string_view name;
-    uint8_t plainScan;
-};
-
-// Cursor and editing keys with modifiers: the name, then the modifier digit 2-8 (1 plus
-// Shift 1, Alt 2, Ctrl 4); no digit is Shift.
-constexpr std::array<ModifiedKey, 10> modifiedKeys{{
-    {"kUP", 0x48}, {"kDN", 0x50}, {"kLFT", 0x4B}, {"kRIT", 0x4D}, {"kHOM", 0x47},
-    {"kEND", 0x4F}, {"kPRV", 0x49}, {"kNXT", 0x51}, {"kIC", 0x52}, {"kDC", 0x53},
-}};
-
 struct FinalKey {
-    char32_t final;
+    char final;
     Key key;
 };
 
 // Esc O and one byte: the keypad in application mode, cursor keys, F1-F4.
 constexpr std::array<FinalKey, 29> keypadFinals{{
-    {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}}, {'s', {'3', 0x51}},
-    {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}}, {'w', {'7', 0x47}},
-    {'x', {'8', 0x48}}, {'y', {'9', 0x49}}, {'n', {'.', 0x53}}, {'l', {',', 0x33}},
-    {'M', {0x0D, 0x1C}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'j', {'*', 0x37}},
-    {'o', {'/', 0x35}}, {'E', {0x00, 0x4C}}, {'A', {0x00, 0x48}}, {'B', {0x00, 0x50}},
-    {'C', {0x00, 0x4D}}, {'D', {0x00, 0x4B}}, {'H', {0x00, 0x47}}, {'F', {0x00, 0x4F}},
-    {'P', {0x00, 0x3B}}, {'Q', {0x00, 0x3C}}, {'R', {0x00, 0x3D}}, {'S', {0x00, 0x3E}},
-    {'X', {'=', 0x0D}},
+    {'p', {'0', scan::insert}}, {'q', {'1', scan::end}}, {'r', {'2', scan::down}}, {'s', {'3', scan::pageDown}},
+    {'t', {'4', scan::left}}, {'u', {'5', scan::keypadCentre}}, {'v', {'6', scan::right}}, {'w', {'7', scan::home}},
+    {'x', {'8', scan::up}}, {'y', {'9', scan::pageUp}}, {'n', {'.', scan::del}}, {'l', {',', scan::comma}},
+    {'M', {0x0D, scan::enter}}, {'k', {'+', scan::keypadPlus}}, {'m', {'-', scan::keypadMinus}}, {'j', {'*', scan::keypadStar}},
+    {'o', {'/', scan::slash}}, {'E', {0x00, scan::keypadCentre}}, {'A', {0x00, scan::up}}, {'B', {0x00, scan::down}},
+    {'C', {0x00, scan::right}}, {'D', {0x00, scan::left}}, {'H', {0x00, scan::home}}, {'F', {0x00, scan::end}},
+    {'P', {0x00, scan::f1}}, {'Q', {0x00, scan::f2}}, {'R', {0x00, scan::f3}}, {'S', {0x00, scan::f4}},
+    {'X', {'=', scan::equals}},
 }};
 
 // Esc [ sequences, as written after the bracket, that terminals send for keys when they
 // are not in the mode their terminfo entry describes (cursor keys in normal mode, say).
 constexpr std::array<NamedKey, 36> controlSequenceKeys{{
-    {"A", {0x00, 0x48}},   {"B", {0x00, 0x50}},   {"C", {0x00, 0x4D}},   {"D", {0x00, 0x4B}},
-    {"H", {0x00, 0x47}},   {"F", {0x00, 0x4F}},   {"E", {0x00, 0x4C}},   {"Z", {0x00, 0x0F}},
-    {"1~", {0x00, 0x47}},  {"2~", {0x00, 0x52}},  {"3~", {0x00, 0x53}},  {"4~", {0x00, 0x4F}},
-    {"5~", {0x00, 0x49}},  {"6~", {0x00, 0x51}},  {"7~", {0x00, 0x47}},  {"8~", {0x00, 0x4F}},
-    {"11~", {0x00, 0x3B}}, {"12~", {0x00, 0x3C}}, {"13~", {0x00, 0x3D}}, {"14~", {0x00, 0x3E}},
-    {"15~", {0x00, 0x3F}}, {"17~", {0x00, 0x40}}, {"18~", {0x00, 0x41}}, {"19~", {0x00, 0x42}},
-    {"20~", {0x00, 0x43}}, {"21~", {0x00, 0x44}}, {"23~", {0x00, 0x85}}, {"24~", {0x00, 0x86}},
-    {"[A", {0x00, 0x3B}},  {"[B", {0x00, 0x3C}},  {"[C", {0x00, 0x3D}},  {"[D", {0x00, 0x3E}},
-    {"[E", {0x00, 0x3F}},
-    {"P", {0x00, 0x3B}},   {"Q", {0x00, 0x3C}},   {"S", {0x00, 0x3E}},  // F1 F2 F4 of the keyboard protocol
+    {"A", {0x00, scan::up}},   {"B", {0x00, scan::down}},   {"C", {0x00, scan::right}},   {"D", {0x00, scan::left}},
+    {"H", {0x00, scan::home}},   {"F", {0x00, scan::end}},   {"E", {0x00, scan::keypadCentre}},   {"Z", {0x00, scan::tab}},
+    {"1~", {0x00, scan::home}},  {"2~", {0x00, scan::insert}},  {"3~", {0x00, scan::del}},  {"4~", {0x00, scan::end}},
+    {"5~", {0x00, scan::pageUp}},  {"6~", {0x00, scan::pageDown}},  {"7~", {0x00, scan::home}},  {"8~", {0x00, scan::end}},
+    {"11~", {0x00, scan::f1}}, {"12~", {0x00, scan::f2}}, {"13~", {0x00, scan::f3}}, {"14~", {0x00, scan::f4}},
+    {"15~", {0x00, scan::f5}}, {"17~", {0x00, scan::f6}}, {"18~", {0x00, scan::f7}}, {"19~", {0x00, scan::f8}},
+    {"20~", {0x00, scan::f9}}, {"21~", {0x00, scan::f10}}, {"23~", {0x00, scan::f11}}, {"24~", {0x00, scan::f12}},
+    {"[A", {0x00, scan::f1}},  {"[B", {0x00, scan::f2}},  {"[C", {0x00, scan::f3}},  {"[D", {0x00, scan::f4}},
+    {"[E", {0x00, scan::f5}},
+    {"P", {0x00, scan::f1}},   {"Q", {0x00, scan::f2}},   {"S", {0x00, scan::f4}},  // F1 F2 F4 of the keyboard protocol
 }};
 
 constexpr bool isCharacter(const std::optional<TerminalInput>& input) {
@@ -197,19 +180,13 @@ Key keyForCharacter(char32_t character) {
     if (character < usKeyboardKeys.size()) return usKeyboardKeys[character];
     // A letter or sign beyond ASCII that code page 437 has arrives as its code, as the BIOS
     // gives a character typed on the keypad with Alt: without a scan code.
-    for (size_t code = 0x80; code < cp437ToUnicode.size(); ++code)
-        if (cp437ToUnicode[code] == character) return {uint8_t(code), 0x00};
+    if (const std::optional<uint8_t> code = cp437ByteOf(character)) return {*code, scan::none};
     return unknownKey;
 }
 
 Key keyForAltCharacter(char32_t character) {
     if (character >= usKeyboardKeys.size()) return unknownKey;
-    const uint8_t scan = usKeyboardKeys[character].scan;
-    // Alt with the number row 1 ... = has scan codes of its own, 78h-83h.
-    constexpr uint8_t firstNumberRowScan = 0x02, lastNumberRowScan = 0x0D;
-    if (scan >= firstNumberRowScan && scan <= lastNumberRowScan)
-        return {0x00, uint8_t(0x78 + scan - firstNumberRowScan)};
-    return {0x00, scan};
+    return altKey(usKeyboardKeys[character].scan);
 }
 
 Key keyForKeyCode(int32_t keyCode) {
@@ -221,31 +198,15 @@ Key keyForKeyCode(int32_t keyCode) {
     return unknownKey;
 }
 
-Key keyForKeyName(std::string_view name) {
-    for (const NamedKey& entry : namedKeypadKeys)
-        if (name == entry.name) return entry.key;
-    for (const ModifiedKey& entry : modifiedKeys) {
-        if (std::string_view(name.data(), std::min(name.size(), entry.name.size())) != entry.name) continue;
-        std::string_view modifier = name;
-        modifier.remove_prefix(entry.name.size());
-        if (modifier.empty()) return {0x00, entry.plainScan};
-        if (modifier.size() != 1 || modifier[0] < '2' || modifier[0] > '8') continue;
-        return keyWithModifiers(entry.plainScan, uint8_t(modifier[0] - '1'));
-    }
-    return unknownKey;
-}
-
 Key keyForKeypadFinal(char32_t final) {
     for (const FinalKey& entry : keypadFinals)
-        if (entry.final == final) return entry.key;
+        if (char32_t(entry.final) == final) return entry.key;
     return unknownKey;
 }
 
 Key decodeKey(TerminalInput first, InputQueue& more) {
     if (first.kind == TerminalInput::Kind::keyCode) {
-        const Key key = keyForKeyCode(first.value);
-        if (key.character != 0 || key.scan != 0 || first.value <= lastStandardKeyCode) return key;
-        return keyForKeyName(more.nameOf(first.value));
+        return keyForExtendedCode(first.value).value_or(keyForKeyCode(first.value));
     }
     if (first.value < 0) return unknownKey;
     if (char32_t(first.value) == escape) return decodeEscape(more);

@@ -24,8 +24,6 @@ class InputQueue {
 public:
     virtual std::optional<TerminalInput> takeWaiting() = 0;
     virtual void putBack(TerminalInput input) = 0;
-    // The terminfo name of a key code beyond the standard ones ("kUP5"), or empty.
-    virtual std::string_view nameOf(int32_t keyCode) = 0;
 
 protected:
     ~InputQueue() = default;
@@ -39,10 +37,8 @@ inline constexpr Key unknownKey{0x00, 0x00};
 Key keyForCharacter(char32_t character);
 // The character typed with Alt (sent by the terminal as Esc and the character).
 Key keyForAltCharacter(char32_t character);
-// A key code of the terminal library (arrows, function keys, keypad).
+// A standard key code (arrows, function keys, keypad): key_codes.h.
 Key keyForKeyCode(int32_t keyCode);
-// A key with modifiers that terminfo knows by an extended name: kUP5 is Ctrl+Up.
-Key keyForKeyName(std::string_view name);
 // The last byte of Esc O x, the keypad in application mode, where terminfo has no name for it.
 Key keyForKeypadFinal(char32_t final);
 

@@ -1,4 +1,4 @@
-// The Windows viewer's entry under wine: a viewer without a document refuses to start, saying why.
+// The Windows viewer's entry under wine: a viewer without a document refuses to start, saying why in its own name.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +17,7 @@ TEST(WineEntry, TheStubWithoutADocumentSaysSoAndEnds) {
     WineRun wine;
     ASSERT_EQ(wine.start(stub), "");
     EXPECT_EQ(wine.awaitExit(20), 1);
-    EXPECT_EQ(wine.errors(), "selfdoc: this viewer carries no document (make one with selfdoc-pack)\r\n");
+    EXPECT_EQ(wine.errors(), "viewer.exe: this viewer carries no document (make one with selfdoc-pack)\r\n");
 }
 
 }  // namespace

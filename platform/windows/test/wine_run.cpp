@@ -84,10 +84,7 @@ void applySgr(Pen& pen, const std::string& parameters) {
 }
 
 uint8_t cp437Code(char32_t glyph) {
-    if (glyph >= 0x20 && glyph < 0x7F) return uint8_t(glyph);
-    for (size_t code = 1; code < cp437ToUnicode.size(); ++code)
-        if (cp437ToUnicode[code] == glyph) return uint8_t(code);
-    return '?';
+    return cp437ByteOf(glyph, 0x01).value_or(uint8_t('?'));
 }
 
 // One line of capture-pane -e: SGR sequences and UTF-8 text, written into row.
@@ -169,14 +166,16 @@ std::string WineRun::tmux(const std::string& arguments) const {
 }
 
 std::string WineRun::start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment,
-                           int columns, int rows) {
+                           int columns, int rows, const std::vector<std::string>& arguments) {
     writeContent(folder_ / "viewer.exe", std::string(program.begin(), program.end()));
     // No status row: the pane is the whole 80 x 25.
     writeContent(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
     std::string variables;
     for (const std::string& variable : environment) variables += quoted(variable) + " ";
+    std::string words;
+    for (const std::string& argument : arguments) words += " " + quoted(argument);
     const std::string command = "env WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all " + variables + quoted(wine) +
-                                " viewer.exe 2>stderr.txt; echo $? >status.txt; exec sleep 300";
+                                " viewer.exe" + words + " 2>stderr.txt; echo $? >status.txt; exec sleep 300";
     tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
          quoted(folder_.string()) + " " + quoted(command));
     started_ = true;
@@ -240,12 +239,30 @@ std::optional<int> WineRun::awaitExit(double seconds) {
 
 std::string WineRun::errors() const { return fileContent(folder_ / "stderr.txt").value_or(""); }
 
-std::vector<uint8_t> windowsViewerFor(const std::vector<uint8_t>& space) {
-    std::ifstream file(SELFDOC_WINDOWS_STUB, std::ios::binary);
+namespace {
+
+std::vector<uint8_t> viewerFor(const char* target, const char* stubPath, const std::vector<uint8_t>& space) {
+    std::ifstream file(stubPath, std::ios::binary);
     const std::vector<uint8_t> stub{std::istreambuf_iterator<char>(file), {}};
-    const Result<std::vector<uint8_t>> program = findTarget("windows-x86_64")->carry(stub, space);
-    if (!program) throw std::runtime_error("the Windows viewer does not take the document: " + program.error().message);
+    const Result<std::vector<uint8_t>> program = findTarget(target)->carry(stub, space);
+    if (!program)
+        throw std::runtime_error(std::string("the ") + target + " viewer does not take the document: " +
+                                 program.error().message);
     return *program;
+}
+
+}  // namespace
+
+std::vector<uint8_t> windowsViewerFor(const std::vector<uint8_t>& space) {
+    return viewerFor("windows-x86_64", SELFDOC_WINDOWS_STUB, space);
+}
+
+std::vector<uint8_t> unixViewerFor(const std::vector<uint8_t>& space) { return viewerFor("unix", SELFDOC_UNIX_STUB, space); }
+
+std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"env", std::string("WINEPREFIX=") + prefix, "WINEDEBUG=-all", wine, program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 std::string windowsStubMissing() {

@@ -32,9 +32,10 @@ public:
     WineRun& operator=(const WineRun&) = delete;
 
     // Starts `program` as viewer.exe in its own tmux server, with `environment` (NAME=VALUE)
-    // added to wine's; an error, or empty.
+    // added to wine's and `arguments` after its name; an error, or empty.
     std::string start(const std::vector<uint8_t>& program, const std::vector<std::string>& environment = {},
-                      int columns = screenColumns, int rows = screenRows);
+                      int columns = screenColumns, int rows = screenRows,
+                      const std::vector<std::string>& arguments = {});
     void send(Key key);
     PaneScreen screen();
     // Waits until the pane shows `expected` (at most `seconds`); the pane as last read.
@@ -61,6 +62,10 @@ private:
 
 // The Windows viewer the build made, carrying `space` (a data space of the pack tool's).
 std::vector<uint8_t> windowsViewerFor(const std::vector<uint8_t>& space);
+// The Unix viewer the build made, carrying `space`: the one the Windows viewer's output is held against.
+std::vector<uint8_t> unixViewerFor(const std::vector<uint8_t>& space);
+// The command that runs `program` (a path) under wine with `arguments`, in the tests' prefix.
+std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& arguments);
 // Why there is no Windows viewer to test (the cross compiler missing), or empty.
 std::string windowsStubMissing();
 
