@@ -73,9 +73,17 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     };
     for (size_t k = 1; k < keyCount_; ++k) {
         const KeyString key = keys_[k];
-        size_t at = k;
-        for (; at > 0 && before(key, keys_[at - 1]); --at) keys_[at] = keys_[at - 1];
-        keys_[at] = key;
+        // Its place among the sorted ones found by halving, then the rest moved up.
+        size_t low = 0, high = k;
+        while (low < high) {
+            const size_t middle = (low + high) / 2;
+            if (before(key, keys_[middle]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        for (size_t at = k; at > low; --at) keys_[at] = keys_[at - 1];
+        keys_[low] = key;
     }
     keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
                            return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
