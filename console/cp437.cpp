@@ -44,4 +44,20 @@ std::optional<uint8_t> cp437ByteOf(char32_t character, uint8_t first) {
     return std::nullopt;
 }
 
+size_t encodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | c >> 6);
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = char(0xE0 | c >> 12);
+    out[1] = char(0x80 | (c >> 6 & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
+}
+
 }  // namespace selfdoc

@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-# The browser test's driver, exactly as package-lock.json records it.
-[ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund </dev/null
+# The browser tests' driver and checker, exactly as package-lock.json records them, again
+# whenever the lock file is newer than what is installed.
+[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund </dev/null
 jobs=$(nproc)
 
 run_suite() {  # build folder, extra cmake options...

@@ -1,4 +1,5 @@
 // The Unix viewer's entry: checks the image, then shows it on the terminal.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,9 +9,12 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
+#include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/unix/command_line.h"
+#include "platform/unix/painter/glyphs.h"
 #include "platform/unix/posix_files.h"
+#include "platform/unix/printer_port.h"
 #include "platform/unix/reader_text.h"
 #include "platform/unix/terminal_key_port.h"
 #include "platform/unix/terminal_screen.h"
@@ -44,6 +48,15 @@ void noteBuiltInDescription(const char* rawTerm) {
               " one was assumed; install the right one (Debian: apt install ncurses-term; or from a machine that "
               "has it: infocmp -x ",
               term, " | ssh HOST tic -x -)\n"});
+}
+
+// T gives a file the text as this system reads it where the locale is UTF-8; a printer port,
+// a device or a pipe named on purpose, or a C or POSIX locale, gets the carried bytes.
+bool writesReadableText(const char* name) {
+    if (selfdoc::printerPortNumber(name) != 0) return false;
+    struct stat about {};
+    if (stat(name, &about) == 0 && !S_ISREG(about.st_mode)) return false;
+    return selfdoc::localeGlyphSet() == selfdoc::GlyphSet::unicode;
 }
 
 }  // namespace
@@ -84,7 +97,8 @@ int main(int argc, char** argv) {
     }
     VideoBuffer video;
     TerminalKeyPort keys(screen, video);
-    PosixFiles files;
+    PosixFiles posixFiles;
+    ReadableTextFiles<PosixFiles> files(posixFiles, false, writesReadableText);
     Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     screen.close(video);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "console/cp437.h"
 #include "platform/shared/text_as_read.h"
 #include "platform/unix/write_all.h"
 

@@ -26,7 +26,9 @@ def main():
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = []
-    options.name_IDs = ["*"]
+    # The names that say what the font is and whose it is (copyright 0, family to PostScript name
+    # 6); the licence's text, name 13, goes into the page as a comment instead, where it is read.
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
     # Whole pixels at one size: hinting would only add bytes.
     options.hinting = False
     options.notdef_outline = True

@@ -1,12 +1,15 @@
-"use strict";
-// The browser viewer: runs the viewer's WebAssembly, draws its 80 x 25 cells, and hands it keys.
+// The browser viewer: runs the viewer's WebAssembly, draws its 80 x 25 cells, and hands it keys
+// (keys.js), pointer and touch input (pointer.js); the text view is text_view.js.
 (async () => {
   const rows = 25, columns = 80;
   const unwinding = 1, rewinding = 2;
   const screen = document.getElementById("screen");
+  const stage = document.getElementById("stage");
   const frame = document.getElementById("frame");
   const cursorMark = document.getElementById("cursor");
   const note = document.getElementById("note");
+  const live = document.getElementById("live");
+  const typing = document.getElementById("typing");
 
   function bytesOf(base64) {
     const text = atob(base64.trim());
@@ -59,7 +62,7 @@
       }
       try {
         const link = document.createElement("a");
-        link.href = URL.createObjectURL(new Blob(done.parts, { type: "application/octet-stream" }));
+        link.href = URL.createObjectURL(new Blob([utf8Text(done.parts)], { type: "text/plain;charset=utf-8" }));
         link.download = done.name;
         link.click();
         setTimeout(() => URL.revokeObjectURL(link.href), 60000);
@@ -109,11 +112,31 @@
     }
   }
 
-  function printText(parts) {
+  function joined(parts) {
     const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
     let at = 0;
     for (const part of parts) bytes.set(part, at), (at += part.length);
-    document.getElementById("print").textContent = Array.from(bytes, (b) => (b === 10 || b === 13 ? String.fromCharCode(b) : glyphs[b])).join("");
+    return bytes;
+  }
+
+  // The text as this machine's editors read it: every byte as its glyph, markup and control bytes
+  // included, NUL as NUL (so that it packs back the same), CR LF as LF.
+  function utf8Text(parts) {
+    const bytes = joined(parts);
+    let text = "";
+    for (let k = 0; k < bytes.length; ++k) {
+      if (bytes[k] === 13 && bytes[k + 1] === 10) {
+        text += "\n";
+        ++k;
+      } else {
+        text += bytes[k] === 0 ? "\0" : glyphs[bytes[k]];
+      }
+    }
+    return bytes.length > 0 && !text.endsWith("\n") ? text + "\n" : text;
+  }
+
+  function printText(parts) {
+    document.getElementById("print").textContent = Array.from(joined(parts), (b) => (b === 10 || b === 13 ? String.fromCharCode(b) : glyphs[b])).join("");
     window.print();
   }
 
@@ -124,9 +147,10 @@
     if (wasm.asyncify_get_state() === unwinding) {
       wasm.asyncify_stop_unwind();
       waiting = true;
+      announce();
       document.body.dataset.keyWaits = String(++keyWaits);
     } else {
-      note.textContent = "The viewer has ended. Reload the page to start it again.";
+      note.textContent = "The viewer has ended. Reload the page to read the document again.";
       document.body.dataset.ended = "yes";
     }
     if (printPending) {
@@ -140,65 +164,106 @@
     if (!waiting) return;
     waiting = false;
     pendingKey = key;
+    // The last key given, for the tests to read.
+    document.body.dataset.lastKey = key.toString(16).padStart(4, "0");
     wasm.asyncify_start_rewind(asyncData);
     resume();
   }
 
-  const namedKeys = { Escape: [0x1b, 0x01], Enter: [0x0d, 0x1c], Backspace: [0x08, 0x0e], Tab: [0x09, 0x0f] };
-  // The cursor and editing keys and F1-F12 by the scan code alone; the viewer's keyboard table
-  // gives them with modifiers.
-  const modifiableScans = {
-    ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4b, ArrowRight: 0x4d, Home: 0x47, End: 0x4f,
-    PageUp: 0x49, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
-    F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
-    F11: 0x85, F12: 0x86,
-  };
   const cp437Of = new Map();
-
-  function modifiersOf(event) {
-    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
-  }
-
-  // The BIOS key of a key press (character, scan), and whether the page keeps it from the browser.
-  function biosKey(event) {
-    if (event.metaKey) return null;
-    const plainScan = modifiableScans[event.key];
-    if (plainScan !== undefined) {
-      const key = wasm.modified_key(plainScan, modifiersOf(event));
-      // F11 and F12 stay the browser's (full screen, its tools); so do Ctrl and Alt with the
-      // cursor keys, which switch tabs and go back in its history.
-      const take = plainScan >= 0x85 ? false : plainScan >= 0x3b && plainScan <= 0x44 ? true : !event.ctrlKey && !event.altKey;
-      return { key: [key & 255, key >> 8], take };
-    }
-    if (event.key === "Pause" || event.key === "Cancel") return event.ctrlKey ? { key: [0, 0], take: true } : null;
-    if (event.key === "Tab" && event.shiftKey) return { key: [0, 0x0f], take: true };
-    if (namedKeys[event.key]) return { key: namedKeys[event.key], take: !event.ctrlKey && !event.altKey };
-    if ([...event.key].length !== 1) return null;
-    const code = event.key.codePointAt(0);
-    if (code < 0x80) {
-      const us = wasm.us_key(code), scan = us >> 8;
-      const lower = event.key.toLowerCase().codePointAt(0);
-      if (event.altKey) return { key: [0, scan], take: false };
-      if (event.ctrlKey && lower >= 0x61 && lower <= 0x7a) return { key: [lower - 0x60, scan], take: false };
-      if (event.ctrlKey) return null;
-      return { key: [us & 255, scan], take: true };
-    }
-    if (event.ctrlKey || event.altKey || !cp437Of.has(code)) return null;
-    return { key: [cp437Of.get(code), 0], take: true };
-  }
+  let biosKey = null, textView = null;
 
   function onKey(event) {
+    // The text view is the browser's to scroll and find in.
+    if (view === "text") return;
     const press = biosKey(event);
     if (!press) return;
     if (press.take) event.preventDefault();
-    // The last key given, for the tests to read.
-    document.body.dataset.lastKey = ((press.key[1] << 8) | press.key[0]).toString(16).padStart(4, "0");
     giveKey(press.key[0] | (press.key[1] << 8));
   }
 
+  // The status row as text, one character a byte.
+  function statusRowText() {
+    const cells = new Uint8Array(memory.buffer, wasm.cells(), rows * columns * 2);
+    return Array.from({ length: columns }, (_, k) => String.fromCharCode(cells[2 * ((rows - 1) * columns + k)])).join("");
+  }
+
+  // The live line says where the view stands, or what the status row says in its place.
+  function announce() {
+    const row = statusRowText(), at = /Row=(\d+),Col=(\d+)/.exec(row);
+    live.textContent = row.startsWith("Esc=Quit,") && at ? `Line ${Number(at[1])}, column ${Number(at[2])}` : Array.from(row, (c) => glyphs[c.charCodeAt(0)]).join("").trim();
+  }
+
+  // Puts line k on the screen's top row through go to line (N), where the viewer waits for a command.
+  function showLineOnScreen(k) {
+    if (!waiting || !statusRowText().startsWith("Esc=Quit,") || k === wasm.top_line() || k >= 9999) return;
+    giveKey(biosKeys.goToLine);
+    giveKey(biosKeys.home);
+    for (const digit of String(k + 1)) giveKey(wasm.us_key(digit.charCodeAt(0)));
+    giveKey(biosKeys.enter);
+  }
+
+  let view = "screen";
+  const viewButton = document.getElementById("view");
+  function showView(name) {
+    if (name === view) return;
+    const screenTop = wasm.top_line(), textTop = textView.firstShownLine();
+    view = name;
+    document.body.dataset.view = name;
+    stage.hidden = name !== "screen";
+    textView.element.hidden = name !== "text";
+    viewButton.textContent = name === "text" ? "Screen view" : "Text view";
+    if (name === "text") {
+      textView.showFrom(screenTop);
+      textView.element.focus();
+    } else {
+      showLineOnScreen(textTop);
+      fit();
+      stage.focus();
+    }
+  }
+
+  // The touch keys: F1-F10 where the document has bookmarks of them, and the keys of the entry
+  // fields; the on-screen keyboard types into a hidden field whose input becomes keys.
+  function addFunctionKeys() {
+    const keys = textView.markedKeys();
+    const fkeys = document.getElementById("fkeys");
+    for (let n = 1; n <= 10; ++n) {
+      if (!keys.has(n === 10 ? 0x30 : 0x30 + n)) continue;
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = "F" + n;
+      button.dataset.key = biosKeys.f(n).toString(16);
+      fkeys.appendChild(button);
+    }
+  }
+
+  function onBarClick(event) {
+    const button = event.target.closest("button");
+    if (!button) return;
+    if (button === viewButton) return showView(view === "text" ? "screen" : "text");
+    if (button.id === "keyboard") return typing.focus();
+    if (button.dataset.key) giveKey(parseInt(button.dataset.key, 16));
+  }
+
+  // What an on-screen keyboard types arrives as input, not as key presses.
+  function onTyping(event) {
+    for (const c of typing.value) {
+      const code = c.codePointAt(0);
+      if (code < 0x80) giveKey(wasm.us_key(code));
+      else if (cp437Of.has(code)) giveKey(cp437Of.get(code));
+    }
+    typing.value = "";
+  }
+
+  function onTypingBefore(event) {
+    if (event.inputType === "deleteContentBackward") event.preventDefault(), giveKey(biosKeys.backspace);
+  }
+
+  let scale = 1;
   function fit() {
-    const scale = Math.min(window.innerWidth / 960, (window.innerHeight - 40) / 575);
-    frame.style.transform = "scale(" + Math.max(scale, 0.1) + ")";
+    scale = Math.max(Math.min(stage.clientWidth / 960, stage.clientHeight / 575), 0.05);
+    frame.style.transform = "translate(-50%, -50%) scale(" + scale + ")";
   }
 
   const carried = bytesOf(document.getElementById("selfdoc-image").textContent);
@@ -212,8 +277,12 @@
   asyncData = wasm.asyncify_stack();
   buildScreen();
   for (let byte = 0x80; byte < 256; ++byte) cp437Of.set(wasm.glyph(byte), byte);
+  biosKey = keyboardKeys(wasm, cp437Of);
+  textView = makeTextView(wasm, glyphs);
   fit();
-  window.addEventListener("resize", fit);
+  new ResizeObserver(fit).observe(stage);
+  // A page needs a title, also where the document carries none.
+  if (document.title.trim() === "") document.title = "selfdoc document";
   if (image.length === 0) {
     note.textContent = "This viewer carries no document: make one with selfdoc-pack --target html.";
     return;
@@ -225,5 +294,13 @@
     return;
   }
   document.addEventListener("keydown", onKey);
+  addFunctionKeys();
+  document.getElementById("bar").addEventListener("click", onBarClick);
+  typing.addEventListener("input", onTyping);
+  typing.addEventListener("beforeinput", onTypingBefore);
+  listenToPointer(stage, screen, { giveKey, isWaiting: () => waiting, statusRowText, scale: () => scale });
   resume();
+  // Where 80 columns would be narrower than about 7 pixels a cell, the text view comes first.
+  if (window.innerWidth / columns < 7) showView("text");
+  else stage.focus();
 })();

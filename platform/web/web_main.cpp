@@ -7,6 +7,7 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "document/image_format.h"
+#include "document/markup.h"
 #include "platform/web/web_console.h"
 #include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
@@ -26,6 +27,16 @@ uint8_t shownCells[screenRows * screenColumns * 2];
 // The stack that asyncify saves a waiting viewer's calls into.
 alignas(16) uint8_t asyncifyStack[4096];
 
+const DocumentImage& image() {
+    static const DocumentImage carried(space);
+    return carried;
+}
+
+Viewer& viewer() {
+    static Viewer running(image(), video, keys, files);
+    return running;
+}
+
 }  // namespace
 
 SELFDOC_EXPORT(data_space) uint8_t* dataSpace() { return space; }
@@ -37,10 +48,19 @@ SELFDOC_EXPORT(image_problem) const char* imageProblem() {
 }
 
 // Returns when the viewer ends, or each time it waits for a key (the page rewinds it then).
-SELFDOC_EXPORT(run) void run() {
-    static const DocumentImage image(space);
-    static Viewer viewer(image, video, keys, files);
-    runCommandLoop(viewer);
+SELFDOC_EXPORT(run) void run() { runCommandLoop(viewer()); }
+
+// The document line on the screen's first text row, for the page's text view to keep the place.
+SELFDOC_EXPORT(top_line) uint32_t topLine() { return uint32_t(viewer().state.topLine); }
+
+// The text view reads the document through the same markup reader as the screen: the lines,
+// and the item at each address as kind | length << 8 | value << 16.
+SELFDOC_EXPORT(line_count) uint32_t lineCount() { return uint32_t(image().lineCount()); }
+SELFDOC_EXPORT(line_start) uint32_t lineStart(uint32_t line) { return image().lineStart(int16_t(line)); }
+SELFDOC_EXPORT(text_end) uint32_t textEnd() { return uint32_t(textAddress + image().textLength()); }
+SELFDOC_EXPORT(markup_at) uint32_t markupAt(uint32_t address) {
+    const MarkupItem item = readMarkupAt(image(), uint16_t(address));
+    return uint32_t(item.kind) | uint32_t(item.length) << 8 | uint32_t(item.value) << 16;
 }
 
 SELFDOC_EXPORT(cells) const uint8_t* cells() {

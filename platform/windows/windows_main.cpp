@@ -7,6 +7,7 @@
 #include "console/video_buffer.h"
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
+#include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/shared/text_as_read.h"
 #include "platform/shared/viewer_options.h"
@@ -14,6 +15,7 @@
 #include "platform/windows/console_window.h"
 #include "platform/windows/handle_text.h"
 #include "platform/windows/windows_command_line.h"
+#include "platform/windows/printer_job.h"
 #include "platform/windows/windows_files.h"
 #include "viewer/loop/command_loop.h"
 #include "viewer/viewer_state.h"
@@ -73,13 +75,18 @@ int writeReaderText(const DocumentImage& image) {
     return writeTextAsRead(image, out) && out.flush() ? 0 : 1;
 }
 
+// T gives a file the text as Windows reads it, UTF-8 with CR LF; a printer port gets the
+// carried bytes.
+bool writesReadableText(const char* name) { return printerPortNumber(name) == 0; }
+
 int showOnConsole(const DocumentImage& image, const char* program) {
     ConsoleWindow window(program);
     if (const char* problem = window.open(); problem != nullptr) return refuse(program, problem);
     VideoBuffer video;
     ConsoleKeyPort keys(window, video);
     if (const char* problem = keys.open(); problem != nullptr) return refuse(program, problem);
-    WindowsFiles files;
+    WindowsFiles windowsFiles;
+    ReadableTextFiles<WindowsFiles> files(windowsFiles, true, writesReadableText);
     Viewer viewer(image, video, keys, files);
     runCommandLoop(viewer);
     window.close(video);

@@ -82,7 +82,8 @@ std::optional<std::string> packDocument(const TemporaryFolder& folder, std::stri
         target.empty() ? std::vector<std::string>{"--viewer", stubViewer} : std::vector<std::string>{"--target", std::string(target)};
     std::vector<std::string> command{packTool};
     command.insert(command.end(), stub.begin(), stub.end());
-    command.insert(command.end(), {"--encoding", "cp437", "--tabs", "0", "-t", std::string(title), "-o", output, input});
+    command.insert(command.end(), {"--encoding", "cp437", "--from", "markup", "--tabs", "0", "-t", std::string(title), "-o",
+                                   output, input});
     const RunResult run = runWithoutTerminal(command);
     if (run.status != 0) {
         error = "selfdoc-pack failed: " + run.standardError;

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "console/cp437.h"
+
 namespace selfdoc {
 
 namespace {

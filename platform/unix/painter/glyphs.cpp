@@ -54,22 +54,6 @@ GlyphSet localeGlyphSet() {
     return locale != nullptr && isUtf8Locale(locale) ? GlyphSet::unicode : GlyphSet::ascii;
 }
 
-size_t encodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = char(0xC0 | c >> 6);
-        out[1] = char(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = char(0xE0 | c >> 12);
-    out[1] = char(0x80 | (c >> 6 & 0x3F));
-    out[2] = char(0x80 | (c & 0x3F));
-    return 3;
-}
-
 char32_t glyphFor(uint8_t byte, GlyphSet set) {
     if (set == GlyphSet::ascii) return char32_t(asciiGlyphFor(byte));
     return byte == 0x00 ? U' ' : cp437ToUnicode[byte];

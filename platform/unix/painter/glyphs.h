@@ -22,7 +22,4 @@ GlyphSet localeGlyphSet();
 // True for a locale name whose codeset is UTF-8 ("en_GB.UTF-8", "C.utf8@euro").
 bool isUtf8Locale(std::string_view locale);
 
-// Writes c (below 10000h) as UTF-8 into out, which has room for 3 bytes; the bytes written.
-size_t encodeUtf8(char32_t c, char* out);
-
 }  // namespace selfdoc

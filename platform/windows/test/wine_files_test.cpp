@@ -104,5 +104,14 @@ TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
     quit();
 }
 
+TEST_F(WineViewer, WritesTheTextAsWindowsReadsItUtf8WithCrLf) {
+    ASSERT_EQ(wine.start(windowsViewerFor(packedSpace("\xC9\xCD Ga\x89tan\n~1Ecolour~07\n", "Files")), {}), "");
+    ASSERT_TRUE(wine.awaitRow(1, "\xC9\xCD Ga\x89tan", 20)) << wine.errors();
+    writeTo("readable.txt");
+    ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
+    quit();
+    EXPECT_EQ(fileContent(wine.folder() / "readable.txt"), "\xE2\x95\x94\xE2\x95\x90 Ga\xC3\xABtan\r\n~1Ecolour~07\r\n");
+}
+
 }  // namespace
 }  // namespace selfdoc::test

@@ -207,8 +207,21 @@ PaneScreen WineRun::screen() {
     return pane;
 }
 
+namespace {
+
+// Each wait is for a condition, so it may be generous: on a machine busy with other work,
+// wine starts and draws several times slower than alone, and a wait that is met costs no more.
+constexpr double patience = 4;
+
+std::chrono::steady_clock::time_point deadlineAfter(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds * patience));
+}
+
+}  // namespace
+
 PaneScreen WineRun::awaitScreen(const VideoBuffer& expected, Position cursor, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     for (;;) {
         PaneScreen pane = screen();
         const bool same = pane.cells == expected && pane.cursor.row == cursor.row && pane.cursor.column == cursor.column;
@@ -218,7 +231,7 @@ PaneScreen WineRun::awaitScreen(const VideoBuffer& expected, Position cursor, do
 }
 
 bool WineRun::awaitRow(int row, const std::string& text, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     for (;;) {
         lastRow_ = rowText(screen().cells, row);
         if (lastRow_.starts_with(text)) return true;
@@ -228,7 +241,7 @@ bool WineRun::awaitRow(int row, const std::string& text, double seconds) {
 }
 
 std::optional<int> WineRun::awaitExit(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     for (;;) {
         const std::optional<std::string> status = fileContent(folder_ / "status.txt");
         if (status && !status->empty() && status->back() == '\n') return std::atoi(status->c_str());
