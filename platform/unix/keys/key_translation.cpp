@@ -56,7 +56,7 @@ constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
 
 // Names in place, not by address: fewer constants in the static viewer.
 struct NamedKey {
-    char name[6];
+    char name[4];
     Key key;
 };
 
