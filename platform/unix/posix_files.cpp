@@ -1,8 +1,9 @@
-// The file services over POSIX: files written whole or not at all, devices, and the printer ports.
+// The file services over POSIX: the primitives the shared file policy writes through.
 #include "platform/unix/posix_files.h"
 #include "platform/unix/write_all.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -147,171 +148,185 @@ int temporaryBeside(const char* name, const struct stat& file, char (&target)[PA
     return -1;
 }
 
-}  // namespace
-
-// The new content takes the file's place once it is on disk: sync, close and rename, the
-// failure of the first step that fails.
-int16_t PosixFiles::completeReplacement(const OpenFile& file) {
-    if (fsync(file.fd) != 0) {
-        const int16_t failure = lastFailure();
-        close(file.fd);
-        return failure;
+// Why an existing name cannot be opened for writing, in the policy's words where the system's
+// say too little (a FIFO without a reader and a socket both give ENXIO).
+int16_t refusalFor(const char* name) {
+    const int error = errno;
+    struct stat found;
+    if (error == ENXIO && stat(name, &found) == 0) {
+        if (S_ISFIFO(found.st_mode)) return file_refusal::noReader;
+        if (S_ISSOCK(found.st_mode)) return file_refusal::socket;
+        if (S_ISBLK(found.st_mode)) return file_refusal::blockDevice;
     }
-    if (close(file.fd) != 0) return lastFailure();
-    return rename(file.temporary, file.path) == 0 ? 0 : lastFailure();
-}
-
-PosixFiles::~PosixFiles() {
-    for (const OpenFile& file : open_)
-        if (file.fd >= 0) finish(file);
-}
-
-int16_t PosixFiles::createFile(const char* name) {
-    if (*name == 0) return -ENOENT;
-    if (std::strlen(name) >= PATH_MAX) return -ENAMETOOLONG;
-    if (const int port = printerPortNumber(name)) return openPrinter(port);
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | openFlags, 0666);
-    if (fd >= 0) return track(fd, Kind::created, name);
-    if (errno != EEXIST) return lastFailure();
-    // The rights of creating over the file, with its content kept until the new one is complete.
-    const int existing = open(name, O_WRONLY | O_CREAT | openFlags, 0666);
-    return existing < 0 ? lastFailure() : openExisting(existing, name);
-}
-
-int16_t PosixFiles::openFile(const char* name) {
-    if (*name == 0) return -ENOENT;
-    if (const int port = printerPortNumber(name)) return openPrinter(port);
-    const int fd = open(name, O_RDWR | openFlags);
-    return fd < 0 ? lastFailure() : openExisting(fd, name);
-}
-
-int16_t PosixFiles::openExisting(int fd, const char* name) {
-    blockingWrites(fd);
-    struct stat file;
-    if (fstat(fd, &file) != 0) {
-        const int16_t failure = lastFailure();
-        close(fd);
-        return failure;
-    }
-    if (!S_ISREG(file.st_mode)) return track(fd, Kind::device);
-    // A file with further hard links is written in place, so every name sees the new content.
-    if (file.st_nlink == 1) {
-        char target[PATH_MAX], temporary[PATH_MAX + 16];
-        const int replacement = temporaryBeside(name, file, target, temporary);
-        if (replacement >= 0) {
-            close(fd);
-            return track(replacement, Kind::replacing, target, temporary);
-        }
-    }
-    return track(fd, Kind::inPlace);
-}
-
-int16_t PosixFiles::openPrinter(int port) {
-    const Deadline deadline = monotonicMilliseconds() + printerWait_;
-    const std::optional<SpoolerJob> job = startSpoolerJob(port, printerProblem_);
-    if (!job) return printerFailure;
-    return track(job->input, Kind::printer, "", "", *job, deadline);
-}
-
-int16_t PosixFiles::track(int fd, Kind kind, const char* path, const char* temporary, SpoolerJob job,
-                          Deadline deadline) {
-    OpenFile* slot = nullptr;
-    for (OpenFile& file : open_)
-        if (file.fd < 0) {
-            slot = &file;
-            break;
-        }
-    // Where it cannot be kept, the file is given up as a failed one.
-    OpenFile lost;
-    OpenFile& file = slot != nullptr && fd <= 0x7FFF ? *slot : lost;
-    file.fd = fd;
-    file.kind = kind;
-    file.job = job;
-    file.deadline = deadline;
-    file.written = 0;
-    file.failed = false;
-    const bool named = copyText(file.path, sizeof file.path, path) &&
-                       copyText(file.temporary, sizeof file.temporary, temporary);
-    if (&file == &lost || !named) {
-        file.failed = true;
-        finish(file);
-        file.fd = -1;
-        return &file == &lost ? int16_t(-EMFILE) : int16_t(-ENAMETOOLONG);
-    }
-    return int16_t(fd);
-}
-
-PosixFiles::OpenFile* PosixFiles::find(int16_t handle) {
-    if (handle < 0) return nullptr;
-    for (OpenFile& file : open_)
-        if (file.fd == handle) return &file;
-    return nullptr;
-}
-
-int16_t PosixFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    OpenFile* found = find(handle);
-    if (found == nullptr) return -EBADF;
-    OpenFile& file = *found;
-    // After a failed write nothing more goes out, so the output never has a hole.
-    if (file.failed) return -EIO;
-    errno = 0;
-    const bool written =
-        file.kind == Kind::printer ? writeSpoolerJob(file.job, bytes, count, file.deadline) : writeAll(file.fd, bytes, count);
-    if (written) {
-        file.written += count;
-        return 0;
-    }
-    // A short write with no error of its own is a full disk.
-    if (errno == 0) errno = ENOSPC;
-    file.failed = true;
+    errno = error;
     return lastFailure();
 }
 
-int16_t PosixFiles::closeFile(int16_t handle) {
-    OpenFile* file = find(handle);
-    if (file == nullptr) return -EBADF;
-    const int16_t result = finish(*file);
-    file->fd = -1;
-    return result;
+// Blocks for the bytes from offset on, or an errno. On Linux the system call itself: where the
+// file system has no such call, the C library's posix_fallocate reads and writes a byte in
+// each block instead, which fails on a file open for writing only.
+int takeRoom(int fd, off_t offset, off_t length) {
+#ifdef __linux__
+    return fallocate(fd, 0, offset, length) == 0 ? 0 : errno;
+#else
+    return posix_fallocate(fd, offset, length);
+#endif
 }
 
-const char* PosixFiles::describeFailure(int16_t failure) {
-    if (failure == printerFailure) return printerProblem_.data();
-    return std::strerror(-failure);
-}
-
-// Closes the file, completing it; a failure of the close itself or of what completes the file.
-// A failed write was told already: the file it leaves behind is removed or emptied.
-int16_t PosixFiles::finish(const OpenFile& file) {
-    const int fd = file.fd;
-    switch (file.kind) {
-    case Kind::created: {
-        const int16_t closed = close(fd) == 0 ? 0 : lastFailure();
-        if (closed < 0 || file.failed) unlink(file.path);
-        return closed;
-    }
-    case Kind::replacing: {
-        if (file.failed) {
-            close(fd);
-            unlink(file.temporary);
-            return 0;
-        }
-        const int16_t result = completeReplacement(file);
-        if (result < 0) unlink(file.temporary);
-        return result;
-    }
-    case Kind::inPlace:
-        // The file holds exactly what was written; a failed write leaves it empty, not cut short.
-        if (ftruncate(fd, file.failed ? 0 : off_t(file.written)) != 0) {
-            // A file that cannot be cut (a /proc entry) keeps what it has.
-        }
-        return close(fd) == 0 ? 0 : lastFailure();
-    case Kind::device:
-        return close(fd) == 0 ? 0 : lastFailure();
-    case Kind::printer:
-        return finishSpoolerJob(file.job, file.deadline, printerProblem_) ? 0 : printerFailure;
+// The room past the file's end taken by writing zeros there, for a file system that cannot
+// reserve it otherwise; an errno, or 0.
+int extendWithZeros(int fd, off_t from, off_t to) {
+    const char zeros[512] = {};
+    while (from < to) {
+        const size_t part = size_t(to - from < off_t(sizeof zeros) ? to - from : off_t(sizeof zeros));
+        const ssize_t n = pwrite(fd, zeros, part, from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        from += n;
     }
     return 0;
 }
+
+}  // namespace
+
+template <>
+bool FileSystem<PosixNative>::isRunningViewer(const char* name) {
+    struct stat file, self;
+    return stat(name, &file) == 0 && stat("/proc/self/exe", &self) == 0 && file.st_dev == self.st_dev &&
+           file.st_ino == self.st_ino;
+}
+
+template <>
+int16_t FileSystem<PosixNative>::createNew(const char* name, File& file) {
+    file.fd = open(name, O_WRONLY | O_CREAT | O_EXCL | openFlags, 0666);
+    if (file.fd < 0) return errno == EEXIST ? file_refusal::exists : lastFailure();
+    if (copyText(file.path, sizeof file.path, name)) return 0;
+    ::close(file.fd);
+    unlink(name);
+    return -ENAMETOOLONG;
+}
+
+template <>
+int16_t FileSystem<PosixNative>::openExisting(const char* name, bool creating, File& file, ExistingFile& found) {
+    // Creating has the rights of creating over the file: through a link to a missing file too.
+    file.fd = open(name, O_WRONLY | openFlags | (creating ? O_CREAT : 0), 0666);
+    if (file.fd < 0) return refusalFor(name);
+    blockingWrites(file.fd);
+    struct stat st;
+    // No byte of the document reaches a terminal raw, as it never does on the screen.
+    const int16_t failure = fstat(file.fd, &st) != 0 ? lastFailure()
+                            : S_ISBLK(st.st_mode)    ? file_refusal::blockDevice
+                            : isatty(file.fd)        ? file_refusal::terminal
+                                                     : 0;
+    if (failure < 0) {
+        ::close(file.fd);
+        return failure;
+    }
+    // A reader that goes away is a failed write (EPIPE), never the end of the viewer.
+    if (S_ISFIFO(st.st_mode)) signal(SIGPIPE, SIG_IGN);
+    found.regular = S_ISREG(st.st_mode);
+    found.links = uint32_t(st.st_nlink);
+    return 0;
+}
+
+template <>
+bool FileSystem<PosixNative>::replaceThroughTemporary(const char* name, File& file) {
+    struct stat st;
+    if (fstat(file.fd, &st) != 0) return false;
+    const int replacement = temporaryBeside(name, st, file.path, file.temporary);
+    if (replacement < 0) return false;
+    ::close(file.fd);
+    file.fd = replacement;
+    return true;
+}
+
+template <>
+int16_t FileSystem<PosixNative>::reserve(File& file, uint64_t length) {
+    struct stat before;
+    if (length == 0) return 0;
+    if (fstat(file.fd, &before) != 0) return lastFailure();
+    int error;
+    while ((error = takeRoom(file.fd, 0, off_t(length))) == EINTR) {
+    }
+    if (error == EOPNOTSUPP || error == ENOSYS)
+        error = off_t(length) > before.st_size ? extendWithZeros(file.fd, before.st_size, off_t(length)) : 0;
+    if (error == 0) return 0;
+    // Nothing of the old content changed: only what a failed reservation added goes again.
+    struct stat after;
+    if (fstat(file.fd, &after) == 0 && after.st_size != before.st_size && ftruncate(file.fd, before.st_size) != 0) {
+    }
+    errno = error;
+    return lastFailure();
+}
+
+template <>
+int16_t FileSystem<PosixNative>::write(File& file, const uint8_t* bytes, uint16_t count) {
+    errno = 0;
+    if (writeAll(file.fd, bytes, count)) return 0;
+    // A short write with no error of its own is a full disk.
+    if (errno == 0) errno = ENOSPC;
+    return lastFailure();
+}
+
+template <>
+void FileSystem<PosixNative>::cut(File& file, uint64_t length) {
+    // A file that cannot be cut (a /proc entry) keeps what it has.
+    if (ftruncate(file.fd, off_t(length)) != 0) {
+    }
+}
+
+template <>
+int16_t FileSystem<PosixNative>::close(File& file) { return ::close(file.fd) == 0 ? 0 : lastFailure(); }
+
+template <>
+void FileSystem<PosixNative>::removeCreated(File& file) { unlink(file.path); }
+
+// The new content takes the file's place once it is on disk: sync, close and rename, the
+// failure of the first step that fails.
+template <>
+int16_t FileSystem<PosixNative>::commitReplacement(File& file) {
+    int16_t result = fsync(file.fd) == 0 ? 0 : lastFailure();
+    const int16_t closed = close(file);
+    if (result == 0) result = closed;
+    if (result == 0 && rename(file.temporary, file.path) != 0) result = lastFailure();
+    if (result < 0) unlink(file.temporary);
+    return result;
+}
+
+template <>
+void FileSystem<PosixNative>::dropReplacement(File& file) {
+    ::close(file.fd);
+    unlink(file.temporary);
+}
+
+template <>
+int16_t FileSystem<PosixNative>::startPrinter(int port, File& file) {
+    file.deadline = monotonicMilliseconds() + native.printerWait;
+    const std::optional<SpoolerJob> job = startSpoolerJob(port, file.deadline, native.printerProblem);
+    if (!job) return file_refusal::printer;
+    file.job = *job;
+    return 0;
+}
+
+template <>
+int16_t FileSystem<PosixNative>::writePrinter(File& file, const uint8_t* bytes, uint16_t count) {
+    errno = 0;
+    if (writeSpoolerJob(file.job, bytes, count, file.deadline)) return 0;
+    if (errno == 0) errno = ENOSPC;
+    return lastFailure();
+}
+
+template <>
+int16_t FileSystem<PosixNative>::finishPrinter(File& file, bool) {
+    return finishSpoolerJob(file.job, file.deadline, native.printerProblem) ? 0 : file_refusal::printer;
+}
+
+template <>
+const char* FileSystem<PosixNative>::describe(int16_t failure) {
+    if (failure == file_refusal::printer) return native.printerProblem.data();
+    return std::strerror(-failure);
+}
+
+template class FilePolicy<PosixNative>;
 
 }  // namespace selfdoc

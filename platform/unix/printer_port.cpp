@@ -20,13 +20,15 @@ namespace selfdoc {
 
 namespace {
 
-bool sameLetters(const char* name, const char* upper) {
-    for (; *upper != 0; ++name, ++upper) {
-        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
-        if (c != *upper) return false;
-    }
-    return *name == 0;
-}
+// The job a signal that ends the viewer ends first; plain data, as signal handlers read it.
+struct RunningJob {
+    volatile sig_atomic_t pid = 0;        // lp, the leader of its process group; 0: none
+    volatile sig_atomic_t inputDone = 0;  // lp has the whole job and may hand it on
+    Deadline deadline = 0;
+    struct sigaction before[4]{};
+};
+RunningJob runningJob;
+constexpr std::array<int, 4> endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // The destination named in the environment, or nullptr; an empty value names none.
 const char* destinationFor(int port) {
@@ -120,6 +122,8 @@ pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error)
         execLp(readEnd, messagesEnd, arguments.data(), report[1]);
     }
     error = pid < 0 ? errno : 0;
+    // Known to the signal handlers before any signal can come.
+    if (pid > 0 && runningJob.pid == 0) runningJob.pid = pid;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     close(report[1]);
     if (pid > 0) {
@@ -131,6 +135,7 @@ pid_t spawnLp(int readEnd, int messagesEnd, const char* destination, int& error)
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            if (runningJob.pid == pid) runningJob.pid = 0;
             error = failure;
         }
     }
@@ -160,6 +165,55 @@ bool reaped(pid_t pid, int options, int& status) {
     }
 }
 
+// lp and whatever it started, stopped for good.
+void stopJob(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
+// On a signal that ends the viewer: lp hands on a whole job until the deadline, or is stopped
+// (an incomplete job is never queued); then the signal goes on as it would have.
+void endJobOnSignal(int signal) {
+    const int savedErrno = errno;
+    if (const pid_t pid = runningJob.pid; pid > 0) {
+        int status = 0;
+        bool ended = false;
+        while (runningJob.inputDone && !(ended = reaped(pid, WNOHANG, status)) && millisecondsLeft(runningJob.deadline) > 0)
+            sleepFor(5);
+        stopJob(pid);
+        if (!ended) reaped(pid, 0, status);
+        runningJob.pid = 0;
+    }
+    for (size_t k = 0; k < endingSignals.size(); ++k)
+        if (endingSignals[k] == signal) sigaction(signal, &runningJob.before[k], nullptr);
+    raise(signal);  // not blocked here (SA_NODEFER)
+    errno = savedErrno;
+}
+
+// The ending signals end the job first, from now until releaseJob; ignored ones stay ignored.
+void guardJob(Deadline deadline) {
+    runningJob.deadline = deadline;
+    runningJob.inputDone = 0;
+    struct sigaction action {};
+    action.sa_handler = endJobOnSignal;
+    action.sa_flags = SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (size_t k = 0; k < endingSignals.size(); ++k) {
+        sigaction(endingSignals[k], nullptr, &runningJob.before[k]);
+        if (runningJob.before[k].sa_handler != SIG_IGN) sigaction(endingSignals[k], &action, nullptr);
+    }
+}
+
+void releaseJob() {
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : endingSignals) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    runningJob.pid = 0;
+    for (size_t k = 0; k < endingSignals.size(); ++k) sigaction(endingSignals[k], &runningJob.before[k], nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // "what (detail more)"
 void say(SpoolerProblem& problem, const char* what, const char* detail, const char* more = "") {
     ShortText(problem.data(), problem.size()).add(what).add(" (").add(detail).add(more).add(')');
@@ -183,13 +237,7 @@ Deadline monotonicMilliseconds() {
     return Deadline(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-int printerPortNumber(const char* name) {
-    if (sameLetters(name, "LPT1")) return 1;
-    if (sameLetters(name, "LPT2")) return 2;
-    return 0;
-}
-
-std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
+std::optional<SpoolerJob> startSpoolerJob(int port, Deadline deadline, SpoolerProblem& problem) {
     problem[0] = 0;
     const char* destination = destinationFor(port);
     if (destination == nullptr && port != 1) {
@@ -211,10 +259,14 @@ std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem) {
         return std::nullopt;
     }
     int error = 0;
+    // The viewer prints one job at a time; one started while another runs is not guarded.
+    const bool guarded = runningJob.pid == 0;
+    if (guarded) guardJob(deadline);
     const pid_t pid = spawnLp(readEnd, messagesWrite, destination, error);
     close(readEnd);
     close(messagesWrite);
     if (pid < 0) {
+        if (guarded) releaseJob();
         say(problem, "no printer", "lp cannot be started: ", std::strerror(error));
         close(writeEnd);
         close(messagesRead);
@@ -250,13 +302,15 @@ bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, 
 bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& problem) {
     problem[0] = 0;
     close(job.input);
+    const bool guarded = runningJob.pid == job.pid;
+    if (guarded) runningJob.inputDone = 1;
     int step = 1;
     int status = 0;
     bool ended = true;
     while (!reaped(job.pid, WNOHANG, status)) {
         const int left = millisecondsLeft(deadline);
         if (left == 0) {
-            kill(job.pid, SIGKILL);
+            stopJob(job.pid);
             reaped(job.pid, 0, status);
             ended = false;
             break;
@@ -264,6 +318,7 @@ bool finishSpoolerJob(const SpoolerJob& job, Deadline deadline, SpoolerProblem& 
         sleepFor(std::min(step, left));
         step = std::min(step * 2, 20);
     }
+    if (guarded) releaseJob();
     char message[120];
     firstMessageLine(job.messages, message, sizeof message);
     close(job.messages);

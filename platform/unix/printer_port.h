@@ -16,9 +16,6 @@ using Deadline = int64_t;
 // The monotonic clock now, in milliseconds.
 Deadline monotonicMilliseconds();
 
-// 1 or 2 when name is LPT1 or LPT2 in any letter case, else 0.
-int printerPortNumber(const char* name);
-
 // One running lp: its process, the pipe to its standard input and the one from its standard error.
 struct SpoolerJob {
     pid_t pid = -1;
@@ -31,8 +28,10 @@ using SpoolerProblem = std::array<char, 160>;
 
 // Starts lp for the port's destination: SELFDOC_LPT1 (else the spooler's default) or
 // SELFDOC_LPT2 (else the port is not there). Nothing, and the problem said, when the port is
-// missing or lp cannot start.
-std::optional<SpoolerJob> startSpoolerJob(int port, SpoolerProblem& problem);
+// missing or lp cannot start. Until the job is finished, SIGTERM, SIGHUP, SIGINT and SIGQUIT
+// end it before they go on as before: lp is stopped while its input is incomplete, else
+// given until deadline to hand the job to the spooler; no lp outlives the viewer.
+std::optional<SpoolerJob> startSpoolerJob(int port, Deadline deadline, SpoolerProblem& problem);
 // Hands bytes to lp, waiting for room in the pipe no later than deadline; false when they do not all go.
 bool writeSpoolerJob(const SpoolerJob& job, const uint8_t* bytes, size_t count, Deadline deadline);
 // Ends the job's input and waits for lp until deadline; an lp still running then is killed.

@@ -45,14 +45,6 @@ const Spooler* spooler() {
     return loaded ? &functions : nullptr;
 }
 
-bool sameLetters(const char* name, const char* upper) {
-    for (; *upper != 0; ++name, ++upper) {
-        const char c = *name >= 'a' && *name <= 'z' ? char(*name - 'a' + 'A') : *name;
-        if (c != *upper) return false;
-    }
-    return *name == 0;
-}
-
 void say(PrinterProblem& problem, const char* what, DWORD error) {
     ShortText(problem.text, sizeof problem.text).add(what).add(" (error ").addNumber(error).add(')');
 }
@@ -66,12 +58,6 @@ bool printerFor(int port, const Spooler& functions, wchar_t* name, DWORD size) {
 }
 
 }  // namespace
-
-int printerPortNumber(const char* name) {
-    if (sameLetters(name, "LPT1")) return 1;
-    if (sameLetters(name, "LPT2")) return 2;
-    return 0;
-}
 
 bool PrinterJob::start(int port, PrinterProblem& problem) {
     const Spooler* functions = spooler();

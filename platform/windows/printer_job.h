@@ -8,9 +8,6 @@
 
 namespace selfdoc::windows {
 
-// 1 or 2 when name is LPT1 or LPT2 in any letter case, else 0.
-int printerPortNumber(const char* name);
-
 // Why a job did not print, in a line of words.
 struct PrinterProblem {
     char text[160] = "";

@@ -1,4 +1,4 @@
-// The files T writes, on Windows: a file replaced whole or not at all, devices and the printer ports.
+// The files T writes, on Windows: the primitives the shared file policy writes through.
 #include "platform/windows/windows_files.h"
 
 #include <cwchar>
@@ -6,7 +6,9 @@
 #include "console/cp437.h"
 #include "platform/shared/short_text.h"
 
-namespace selfdoc::windows {
+namespace selfdoc {
+
+using windows::WindowsNative;
 
 namespace {
 
@@ -47,155 +49,166 @@ HANDLE temporaryBeside(const wchar_t* path, wchar_t* temporary, size_t size) {
     return INVALID_HANDLE_VALUE;
 }
 
+// A failure to open path, in the policy's words where the system's say too little.
+int16_t failureFor(const wchar_t* path) {
+    const int16_t failure = lastFailure();
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? file_refusal::directory
+                                                                                                   : failure;
+}
+
+// The volume and index that tell one file from every other, whatever name leads to it.
+bool fileIdentity(const wchar_t* path, BY_HANDLE_FILE_INFORMATION& information) {
+    const HANDLE handle = CreateFileW(path, 0, share | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(handle, &information) != FALSE;
+    CloseHandle(handle);
+    return known;
+}
+
+bool moveTo(HANDLE handle, uint64_t offset) {
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(offset);
+    return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) != FALSE;
+}
+
 }  // namespace
 
-int16_t WindowsFiles::createFile(const char* name) {
-    if (const int port = printerPortNumber(name); port != 0) return openPrinter(port);
-    wchar_t path[MAX_PATH];
-    if (!wideName(name, path, MAX_PATH)) return int16_t(-ERROR_FILENAME_EXCED_RANGE);
-    const HANDLE existing = CreateFileW(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (existing == INVALID_HANDLE_VALUE) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) return lastFailure();
-        const HANDLE created = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE) return lastFailure();
-        return track(created, Kind::created, path);
-    }
-    if (GetFileType(existing) != FILE_TYPE_DISK) return track(existing, Kind::device);
-    wchar_t temporary[MAX_PATH + 16];
-    const HANDLE replacement = temporaryBeside(path, temporary, MAX_PATH + 16);
-    if (replacement == INVALID_HANDLE_VALUE) return track(existing, Kind::inPlace);
-    CloseHandle(existing);
-    return track(replacement, Kind::replacing, path, temporary);
+template <>
+bool FileSystem<WindowsNative>::isRunningViewer(const char* name) {
+    wchar_t path[MAX_PATH], self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    BY_HANDLE_FILE_INFORMATION file, program;
+    return wideName(name, path, MAX_PATH) && length > 0 && length < MAX_PATH && fileIdentity(path, file) &&
+           fileIdentity(self, program) && file.dwVolumeSerialNumber == program.dwVolumeSerialNumber &&
+           file.nFileIndexHigh == program.nFileIndexHigh && file.nFileIndexLow == program.nFileIndexLow;
 }
 
-int16_t WindowsFiles::openFile(const char* name) {
-    wchar_t path[MAX_PATH];
-    if (!wideName(name, path, MAX_PATH)) return int16_t(-ERROR_FILENAME_EXCED_RANGE);
-    const HANDLE handle = CreateFileW(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return lastFailure();
-    return track(handle, GetFileType(handle) == FILE_TYPE_DISK ? Kind::inPlace : Kind::device);
+template <>
+int16_t FileSystem<WindowsNative>::createNew(const char* name, File& file) {
+    if (!wideName(name, file.path, MAX_PATH)) return int16_t(-ERROR_FILENAME_EXCED_RANGE);
+    file.handle = CreateFileW(file.path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file.handle != INVALID_HANDLE_VALUE) return 0;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return file_refusal::exists;
+    return failureFor(file.path);
 }
 
-// The port's printer, or where there is none, the port's device.
-int16_t WindowsFiles::openPrinter(int port) {
-    const int16_t handle = track(INVALID_HANDLE_VALUE, Kind::printer);
-    OpenFile* file = find(handle);
-    if (file == nullptr) return handle;
-    if (file->job.start(port, printerProblem_)) return handle;
-    file->used = false;
-    const HANDLE device =
-        CreateFileW(port == 1 ? L"LPT1" : L"LPT2", GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (device == INVALID_HANDLE_VALUE) return lastFailure();
-    return track(device, Kind::device);
-}
-
-int16_t WindowsFiles::track(HANDLE handle, Kind kind, const wchar_t* path, const wchar_t* temporary) {
-    for (int slot = 0; slot < mostOpen; ++slot) {
-        OpenFile& file = open_[slot];
-        if (file.used) continue;
-        file.used = true;
-        file.handle = handle;
-        file.kind = kind;
-        file.failed = false;
-        std::wcsncpy(file.path, path, MAX_PATH - 1);
-        std::wcsncpy(file.temporary, temporary, MAX_PATH + 15);
-        return int16_t(slot);
-    }
-    // Where it cannot be kept, the file is given up as a failed one.
-    OpenFile lost;
-    lost.handle = handle;
-    lost.kind = kind;
-    lost.failed = true;
-    std::wcsncpy(lost.path, path, MAX_PATH - 1);
-    std::wcsncpy(lost.temporary, temporary, MAX_PATH + 15);
-    finish(lost);
-    return int16_t(-ERROR_TOO_MANY_OPEN_FILES);
-}
-
-WindowsFiles::OpenFile* WindowsFiles::find(int16_t handle) {
-    if (handle < 0 || handle >= mostOpen || !open_[handle].used) return nullptr;
-    return &open_[handle];
-}
-
-int16_t WindowsFiles::writeFile(int16_t handle, const uint8_t* bytes, uint16_t count) {
-    OpenFile* file = find(handle);
-    if (file == nullptr) return int16_t(-ERROR_INVALID_HANDLE);
-    // After a failed write nothing more goes out, so the output never has a hole.
-    if (file->failed) return int16_t(-ERROR_WRITE_FAULT);
-    if (file->kind == Kind::printer) {
-        if (file->job.write(bytes, count, printerProblem_)) return 0;
-        file->failed = true;
-        return printerFailure;
-    }
-    DWORD written = 0;
-    if (WriteFile(file->handle, bytes, count, &written, nullptr) && written == count) return 0;
-    // A short write with no error of its own is a full disk.
-    if (written != count && GetLastError() == 0) SetLastError(ERROR_DISK_FULL);
-    file->failed = true;
-    return lastFailure();
-}
-
-int16_t WindowsFiles::closeFile(int16_t handle) {
-    OpenFile* file = find(handle);
-    if (file == nullptr) return int16_t(-ERROR_INVALID_HANDLE);
-    const int16_t result = finish(*file);
-    file->used = false;
-    return result;
-}
-
-// Closes the file, completing it; a failure of the close itself or of what completes the file.
-// A failed write was told already: the file it leaves behind is removed or emptied.
-int16_t WindowsFiles::finish(OpenFile& file) {
-    switch (file.kind) {
-    case Kind::created: {
-        const int16_t closed = CloseHandle(file.handle) ? 0 : lastFailure();
-        if (closed < 0 || file.failed) DeleteFileW(file.path);
-        return closed;
-    }
-    case Kind::replacing: {
-        const bool flushed = !file.failed && FlushFileBuffers(file.handle);
-        int16_t result = flushed ? 0 : lastFailure();
-        CloseHandle(file.handle);
-        // ReplaceFileW keeps the old file's attributes and security; a move where it cannot.
-        if (flushed && !ReplaceFileW(file.path, file.temporary, nullptr, 0, nullptr, nullptr) &&
-            !MoveFileExW(file.temporary, file.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            result = lastFailure();
-        if (file.failed || result < 0) DeleteFileW(file.temporary);
-        return file.failed ? 0 : result;
-    }
-    case Kind::inPlace: {
-        // The file holds exactly what was written; a failed write leaves it empty, not cut short.
-        if (file.failed) SetFilePointer(file.handle, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(file.handle);
-        return CloseHandle(file.handle) ? 0 : lastFailure();
-    }
-    case Kind::device:
-        return CloseHandle(file.handle) ? 0 : lastFailure();
-    case Kind::printer:
-        return file.job.finish(file.failed, printerProblem_) ? 0 : printerFailure;
-    }
+template <>
+int16_t FileSystem<WindowsNative>::openExisting(const char* name, bool, File& file, ExistingFile& found) {
+    if (!wideName(name, file.path, MAX_PATH)) return int16_t(-ERROR_FILENAME_EXCED_RANGE);
+    file.handle = CreateFileW(file.path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file.handle == INVALID_HANDLE_VALUE) return failureFor(file.path);
+    BY_HANDLE_FILE_INFORMATION information;
+    found.regular = GetFileType(file.handle) == FILE_TYPE_DISK;
+    found.links = found.regular && GetFileInformationByHandle(file.handle, &information) ? information.nNumberOfLinks : 1;
     return 0;
 }
 
-const char* WindowsFiles::describeFailure(int16_t failure) {
-    if (failure == printerFailure) return printerProblem_.text;
+template <>
+bool FileSystem<WindowsNative>::replaceThroughTemporary(const char*, File& file) {
+    const HANDLE replacement = temporaryBeside(file.path, file.temporary, MAX_PATH + 16);
+    if (replacement == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file.handle);
+    file.handle = replacement;
+    return true;
+}
+
+// The file made as long as the text will make it, which takes its room on disk or fails; the
+// old content is not touched.
+template <>
+int16_t FileSystem<WindowsNative>::reserve(File& file, uint64_t length) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.handle, &size)) return lastFailure();
+    if (length <= uint64_t(size.QuadPart)) return 0;
+    const int16_t result = moveTo(file.handle, length) && SetEndOfFile(file.handle) ? 0 : lastFailure();
+    moveTo(file.handle, 0);
+    return result;
+}
+
+template <>
+int16_t FileSystem<WindowsNative>::write(File& file, const uint8_t* bytes, uint16_t count) {
+    DWORD written = 0;
+    if (WriteFile(file.handle, bytes, count, &written, nullptr) && written == count) return 0;
+    // A short write with no error of its own is a full disk.
+    if (written != count && GetLastError() == 0) SetLastError(ERROR_DISK_FULL);
+    return lastFailure();
+}
+
+template <>
+void FileSystem<WindowsNative>::cut(File& file, uint64_t length) {
+    if (moveTo(file.handle, length)) SetEndOfFile(file.handle);
+}
+
+template <>
+int16_t FileSystem<WindowsNative>::close(File& file) { return CloseHandle(file.handle) ? 0 : lastFailure(); }
+
+template <>
+void FileSystem<WindowsNative>::removeCreated(File& file) { DeleteFileW(file.path); }
+
+template <>
+int16_t FileSystem<WindowsNative>::commitReplacement(File& file) {
+    const bool flushed = FlushFileBuffers(file.handle) != FALSE;
+    int16_t result = flushed ? 0 : lastFailure();
+    CloseHandle(file.handle);
+    // ReplaceFileW keeps the old file's attributes and security; a move where it cannot.
+    if (flushed && !ReplaceFileW(file.path, file.temporary, nullptr, 0, nullptr, nullptr) &&
+        !MoveFileExW(file.temporary, file.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        result = lastFailure();
+    if (result < 0) DeleteFileW(file.temporary);
+    return result;
+}
+
+template <>
+void FileSystem<WindowsNative>::dropReplacement(File& file) {
+    CloseHandle(file.handle);
+    DeleteFileW(file.temporary);
+}
+
+// The port's printer, or where there is none, the port's device.
+template <>
+int16_t FileSystem<WindowsNative>::startPrinter(int port, File& file) {
+    file.printing = file.job.start(port, native.printerProblem);
+    if (file.printing) return 0;
+    file.handle = CreateFileW(port == 1 ? L"LPT1" : L"LPT2", GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    return file.handle == INVALID_HANDLE_VALUE ? lastFailure() : 0;
+}
+
+template <>
+int16_t FileSystem<WindowsNative>::writePrinter(File& file, const uint8_t* bytes, uint16_t count) {
+    if (!file.printing) return write(file, bytes, count);
+    return file.job.write(bytes, count, native.printerProblem) ? 0 : file_refusal::printer;
+}
+
+template <>
+int16_t FileSystem<WindowsNative>::finishPrinter(File& file, bool failed) {
+    if (!file.printing) return close(file);
+    return file.job.finish(failed, native.printerProblem) ? 0 : file_refusal::printer;
+}
+
+template <>
+const char* FileSystem<WindowsNative>::describe(int16_t failure) {
+    if (failure == file_refusal::printer) return native.printerProblem.text;
     const DWORD code = DWORD(-int32_t(failure));
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), message_, sizeof message_, nullptr);
+                                        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), native.message, sizeof native.message, nullptr);
     if (length == 0 && FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                      message_, sizeof message_, nullptr) == 0)
-        ShortText(message_, sizeof message_).add("error ").addNumber(code);
+                                      native.message, sizeof native.message, nullptr) == 0)
+        ShortText(native.message, sizeof native.message).add("error ").addNumber(code);
     // One line of ASCII words, without the closing full stop.
     size_t end = 0;
-    for (size_t k = 0; message_[k] != 0; ++k) {
-        char& c = message_[k];
+    for (size_t k = 0; native.message[k] != 0; ++k) {
+        char& c = native.message[k];
         if (c == '\r' || c == '\n') c = ' ';
         if (uint8_t(c) >= 0x80) c = '?';
         if (c != ' ') end = k + 1;
     }
-    if (end > 0 && message_[end - 1] == '.') --end;
-    message_[end] = 0;
-    return message_;
+    if (end > 0 && native.message[end - 1] == '.') --end;
+    native.message[end] = 0;
+    return native.message;
 }
 
-}  // namespace selfdoc::windows
+template class FilePolicy<WindowsNative>;
+
+}  // namespace selfdoc

@@ -1,6 +1,7 @@
 // Signals, stops, hang-ups, redirected streams and no terminal: the terminal is always given back as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/test_documents.h"
+#include "tests/support/files.h"
+#include "tests/support/shipped_manual.h"
 #include "tests/support/terminal_harness.h"
 
 namespace selfdoc::e2e {
@@ -175,6 +178,39 @@ TEST(ViewerSignals, AHungUpTerminalEndsTheViewerPromptly) {
         if (c.keyFirst) t.send("\x1B[6~\x1B[6~\x1B[6~");
         t.hangUp();
         EXPECT_TRUE(t.waitExit().has_value()) << "still running after the hang-up";
+    }
+}
+
+// A signal while the viewer waits for lp to take a print: the viewer waits for lp to hand the
+// whole job on, then ends of the signal with the terminal as it was, and no lp is left.
+TEST(ViewerSignals, ASignalWhilePrintingHandsTheJobOnAndLeavesTheTerminalAsItWas) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        // The stand-in lp takes the job, notes its process id, and ends once "release" is there.
+        const std::string lp = folder.file("lp");
+        test::writeContent(lp, "#!/bin/sh\ndir=${0%/*}\ncat >\"$dir/job\"\necho $$ >\"$dir/lp.pid\"\n"
+                               "while [ ! -e \"$dir/release\" ]; do sleep 0.05; done\n");
+        ASSERT_EQ(chmod(lp.c_str(), 0755), 0);
+        TerminalOptions options = viewerTerminal(shippedViewer);
+        options.environment.push_back({"PATH", folder.path().string() + ":/usr/bin:/bin"});
+        Terminal t(options);
+        ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        t.type("t");
+        ASSERT_TRUE(t.waitForText(5, "  ENTER:")) << t.screenText();
+        t.type("LPT1");
+        t.press(Key::enter);
+        ASSERT_TRUE(t.waitUntil([&](const Terminal&) { return readFile(folder.file("lp.pid")).ends_with("\n"); }))
+            << "lp never took the job";
+        const pid_t lpPid = pid_t(std::atol(readFile(folder.file("lp.pid")).c_str()));
+        ASSERT_EQ(kill(t.pid(), signal), 0);
+        test::writeContent(folder.file("release"), "\n");
+        EXPECT_EQ(t.waitExit(), 128 + signal);
+        EXPECT_TRUE(modesRestored(t));
+        EXPECT_TRUE(t.cursorVisible());
+        EXPECT_EQ(readFile(folder.file("job")), test::shippedManualText());
+        // Gone, not even a zombie: the viewer, its parent, waited for it.
+        EXPECT_TRUE(kill(lpPid, 0) != 0 && errno == ESRCH) << "lp outlived the viewer";
     }
 }
 

@@ -4,15 +4,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,7 +20,7 @@
 
 #include "platform/unix/posix_files.h"
 #include "platform/unix/printer_port.h"
-#include "tests/support/program_run.h"
+#include "tests/support/private_spooler.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
@@ -55,11 +53,11 @@ std::optional<fs::path> findProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// Waits for the child up to bound, then kills it; its exit status, or -1.
-int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
+// Waits for the child up to bound, then kills it; the pid waited for, with its wait status.
+pid_t awaitChild(pid_t pid, std::chrono::milliseconds bound, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, WNOHANG)) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -67,17 +65,7 @@ int awaitChild(pid_t pid, std::chrono::milliseconds bound) {
         }
         std::this_thread::sleep_for(5ms);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs a tool without a shell, its output and errors into outputFile; its exit status, -1 when
-// it did not end within 10 seconds.
-int runTool(const std::vector<std::string>& arguments, const fs::path& outputFile) {
-    test::RunOptions options;
-    options.deadline = 10s;
-    options.outputFile = outputFile.string();
-    options.errorIntoOutput = true;
-    return test::runProgram(arguments, options).status.value_or(-1);
+    return waited;
 }
 
 // Everything the process writes to its standard output and error while body runs.
@@ -144,14 +132,6 @@ public:
 private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
-
-TEST(PrinterPort, NamesAreLpt1AndLpt2InAnyLetterCase) {
-    const std::pair<const char*, int> cases[] = {
-        {"LPT1", 1}, {"lpt1", 1}, {"Lpt2", 2}, {"lPT2", 2}, {"LPT3", 0}, {"LPT", 0},
-        {"LPT1 ", 0}, {"LPT1:", 0}, {"lpt1.txt", 0}, {"PRN", 0}, {"", 0},
-    };
-    for (const auto& [name, port] : cases) EXPECT_EQ(printerPortNumber(name), port) << '"' << name << '"';
-}
 
 TEST(PrinterPort, MissingSpoolerClientFailsTheOpenAndSaysWhy) {
     ScratchDirectory noPrograms;
@@ -223,107 +203,128 @@ TEST(PrinterPort, LpGetsFixedArgumentsTheJobAndASessionOfItsOwn) {
     }
 }
 
+// The process id a stand-in lp wrote once it reached its waiting point, within a generous bound.
+std::optional<pid_t> awaitPidFile(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = fileContent(file).value_or("");
+        if (!text.empty() && text.back() == '\n') return pid_t(std::stol(text));
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+// True once no process of the group is running (a zombie left to init is not), within a bound.
+bool processGroupGone(pid_t group) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        bool running = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            // The state is the first field after the command's closing parenthesis, the group the third.
+            const std::string stat = fileContent(entry.path() / "stat").value_or("");
+            const size_t end = stat.rfind(')');
+            if (end == std::string::npos) continue;
+            char state = 0;
+            long parent = 0, processGroup = 0;
+            if (std::sscanf(stat.c_str() + end + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+                processGroup == group && state != 'Z')
+                running = true;
+        }
+        if (!running) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// A signal that ends the viewer while it waits for lp: lp with its whole job hands it on (or
+// is stopped at the printer wait's end), lp with part of it is stopped at once, and either way
+// no lp is left running when the viewer has died of the signal.
+TEST(PrinterPort, ASignalEndingTheViewerEndsOrHandsOnTheJobAndLeavesNoLp) {
+    ScratchDirectory programs;
+    const fs::path lp = programs / "lp";
+    // What the stand-in does is chosen by the file "mode" beside it; it notes its process id
+    // once it is where it waits, and the job it read.
+    writeContent(lp,
+                 "#!/bin/sh\n"
+                 "dir=${0%/*}\n"
+                 "case $(cat \"$dir/mode\") in\n"
+                 "reads-nothing) echo $$ >\"$dir/lp.pid\"; sleep 60 ;;\n"
+                 "hands-on) cat >\"$dir/job.part\"; echo $$ >\"$dir/lp.pid\"; sleep 0.3; mv \"$dir/job.part\" \"$dir/job\" ;;\n"
+                 "hangs) cat >\"$dir/job\"; echo $$ >\"$dir/lp.pid\"; sleep 60 ;;\n"
+                 "esac\n");
+    fs::permissions(lp, fs::perms(0755));
+    const std::string path = programs.path().string() + ":/usr/bin:/bin";
+    const std::string part(60000, 'j');  // three of them: more than a pipe holds
+    struct Case {
+        const char* mode;
+        std::optional<std::string> job;  // what lp queued
+    };
+    const Case cases[] = {
+        {"reads-nothing", std::nullopt},
+        {"hands-on", part + part + part},
+        {"hangs", part + part + part},
+    };
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + ", lp " + c.mode);
+            for (const char* left : {"lp.pid", "job", "job.part"}) fs::remove(programs / left);
+            writeContent(programs / "mode", c.mode);
+            const pid_t viewer = fork();
+            if (viewer == 0) {
+                setenv("PATH", path.c_str(), 1);
+                PosixFiles files(2000);
+                printThrough(files, "LPT1", part, 3);
+                _exit(0);
+            }
+            ASSERT_GT(viewer, 0);
+            const std::optional<pid_t> lpPid = awaitPidFile(programs / "lp.pid");
+            ASSERT_TRUE(lpPid) << "the stand-in lp never got to its wait";
+            const auto signalled = std::chrono::steady_clock::now();
+            ASSERT_EQ(kill(viewer, signal), 0);
+            int status = 0;
+            ASSERT_EQ(awaitChild(viewer, 20s, status), viewer);
+            const auto took = std::chrono::steady_clock::now() - signalled;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            EXPECT_EQ(fileContent(programs / "job"), c.job) << "as the viewer ended";
+            EXPECT_TRUE(processGroupGone(*lpPid)) << "lp or its children outlived the viewer";
+            EXPECT_LT(took, 10s) << "bounded by the printer wait";
+            kill(-*lpPid, SIGKILL);
+        }
+    }
+}
+
 // A private spooler started for each test: queues lpt1test (the default), lpt2test and
-// named, each copying its jobs to a file; the client programs of this process reach it.
-class PrivateSpooler : public ::testing::Test {
+// named; the client programs of this process reach it.
+class SpoolerPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"cupsd", "lp", "lpadmin", "lpstat"})
             ASSERT_TRUE(findProgram(tool)) << "the print spooler is not installed (" << tool
                                            << " not found): install the packages cups-daemon and cups-client";
-        // The spooler's socket path must stay under 108 bytes, so its folder is short.
-        std::string folder = std::string(P_tmpdir) + "/selfdoc-spool-XXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        dir_ = folder;
-        environment_.set("CUPS_SERVER", (dir_ / "cups.sock").c_str());
-        environment_.set("CUPS_SERVERROOT", (dir_ / "server").c_str());
-        environment_.set("HOME", dir_.c_str());
+        for (const std::string& variable : spooler_.environment()) {
+            const size_t equals = variable.find('=');
+            environment_.set(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str());
+        }
+        environment_.set("HOME", spooler_.folder().c_str());
         environment_.set("LC_ALL", "C");
         for (const char* name : {"LPDEST", "PRINTER", "SELFDOC_LPT1", "SELFDOC_LPT2"}) environment_.set(name, nullptr);
-        startSpooler();
-        ASSERT_TRUE(spoolerAnswers()) << "the private spooler did not start:\n"
-                                      << fileContent(dir_ / "cupsd.out").value_or("") << '\n'
-                                      << fileContent(dir_ / "log/error_log").value_or("");
-        for (const char* queue : {"lpt1test", "lpt2test", "named"})
-            ASSERT_EQ(tool({"lpadmin", "-p", queue, "-E", "-v", "capture:" + captureOf(queue).string()}), 0)
-                << fileContent(dir_ / "tool.out").value_or("");
-        ASSERT_EQ(tool({"lpadmin", "-d", "lpt1test"}), 0) << fileContent(dir_ / "tool.out").value_or("");
+        ASSERT_EQ(spooler_.start({"lpt1test", "lpt2test", "named"}), "");
     }
 
-    void TearDown() override {
-        stopSpooler();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    fs::path captureOf(const std::string& queue) const { return dir_ / "jobs" / (queue + ".job"); }
-
-    // The job that reached the queue, once its backend has written it (bounded).
-    std::optional<std::string> jobAt(const std::string& queue) const {
-        for (int k = 0; k < 1000 && !fs::exists(captureOf(queue)); ++k) std::this_thread::sleep_for(10ms);
-        return fileContent(captureOf(queue));
-    }
-
-    bool anyJobDelivered() const { return !fs::is_empty(dir_ / "jobs"); }
-
-    void stopSpooler() {
-        if (spooler_ <= 0) return;
-        kill(spooler_, SIGCONT);
-        kill(spooler_, SIGTERM);
-        awaitChild(spooler_, 5s);
-        spooler_ = -1;
-    }
-
-    void suspendSpooler() { kill(spooler_, SIGSTOP); }
-    void resumeSpooler() { kill(spooler_, SIGCONT); }
-
-    fs::path dir_;
-    pid_t spooler_ = -1;
-
-private:
-    int tool(std::vector<std::string> arguments) {
-        arguments[0] = findProgram(arguments[0])->string();
-        return runTool(arguments, dir_ / "tool.out");
-    }
-
-    void startSpooler() {
-        fs::create_directory(dir_ / "jobs");
-        const std::string script = std::string(SELFDOC_SOURCE_DIR) + "/tests/spooler/private-cupsd.sh";
-        const std::string output = (dir_ / "cupsd.out").string();
-        spooler_ = fork();
-        if (spooler_ == 0) {
-#ifdef __linux__
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
-#endif
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(out, 2);
-            execlp("bash", "bash", script.c_str(), dir_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-
-    bool spoolerAnswers() {
-        for (int k = 0; k < 200; ++k) {
-            int status = 0;
-            if (spooler_ <= 0 || waitpid(spooler_, &status, WNOHANG) != 0) {
-                spooler_ = -1;
-                return false;
-            }
-            if (tool({"lpstat", "-r"}) == 0 &&
-                fileContent(dir_ / "tool.out").value_or("").find("scheduler is running") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
-    }
+    fs::path captureOf(const std::string& queue) const { return spooler_.capture(queue); }
+    std::optional<std::string> jobAt(const std::string& queue) const { return spooler_.job(queue, 10); }
+    bool anyJobDelivered() const { return spooler_.anyJobDelivered(); }
+    void stopSpooler() { spooler_.stop(); }
+    void suspendSpooler() { spooler_.suspend(); }
+    void resumeSpooler() { spooler_.resume(); }
 
     Environment environment_;
+    PrivateSpooler spooler_;
 };
 
-TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
+TEST_F(SpoolerPrinting, PortsDeliverTheBytesExactlyToTheirQueues) {
     const std::string job = printDocument();
     struct Case {
         const char* port;
@@ -359,7 +360,7 @@ TEST_F(PrivateSpooler, PortsDeliverTheBytesExactlyToTheirQueues) {
     }
 }
 
-TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
+TEST_F(SpoolerPrinting, TheViewerPrintsItsTextOnLpt1) {
     PosixFiles files;
     const std::string manual = shippedManualText();
     TestRig rig(manual, "Title", &files);
@@ -369,7 +370,7 @@ TEST_F(PrivateSpooler, TheViewerPrintsItsTextOnLpt1) {
     EXPECT_TRUE(rig.lastScreen() == rig.keys.waits()[0].screen);
 }
 
-TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
+TEST_F(SpoolerPrinting, Lpt2WithoutItsDestinationIsNotThere) {
     PosixFiles files;
     EXPECT_EQ(files.createFile("LPT2"), PosixFiles::printerFailure);
     EXPECT_EQ(files.openFile("lpt2"), PosixFiles::printerFailure);
@@ -379,7 +380,7 @@ TEST_F(PrivateSpooler, Lpt2WithoutItsDestinationIsNotThere) {
 // Each returns within the printer wait, delivers nothing, and gives the viewer its reason. The
 // job is larger than a pipe holds, so the writes go on after lp has ended (EPIPE, no signal)
 // or stopped reading.
-TEST_F(PrivateSpooler, FailingSpoolerIsToldAndBounded) {
+TEST_F(SpoolerPrinting, FailingSpoolerIsToldAndBounded) {
     const std::string part(60000, 'j');
     enum class Spooler { running, hung, stopped };
     struct Case {
@@ -405,7 +406,7 @@ TEST_F(PrivateSpooler, FailingSpoolerIsToldAndBounded) {
         EXPECT_TRUE(outcome.opened) << "lp starts; it is lp that fails";
         EXPECT_TRUE(outcome.problem.starts_with(c.problem)) << outcome.problem;
         EXPECT_FALSE(anyJobDelivered());
-        if (spooler_ > 0) resumeSpooler();
+        if (spooler_.running()) resumeSpooler();
     }
 }
 

@@ -1,11 +1,18 @@
 // What T writes on the Windows viewer under wine: real files, the failure on the status row, and LPT1.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 
-#include "platform/windows/test/private_spooler.h"
 #include "platform/windows/test/wine_run.h"
 #include "tests/support/keys.h"
+#include "tests/support/private_spooler.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_rig.h"
@@ -75,6 +82,57 @@ TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(wine.folder() / "folder"));
 }
 
+// Sets or clears the immutable flag of a folder: nothing can be made, removed or renamed in it,
+// even by root, so it stands for a folder the user cannot write. False where that is not allowed.
+bool setImmutable(const fs::path& folder, bool immutable) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) close(fd);
+    return set;
+}
+
+// The names the rename path cannot take, and the viewer's own file: each keeps its old content
+// or gets the whole text, and a refusal says why.
+TEST_F(WineViewer, ALinkedFileAnUnwritableFolderAndItsOwnFileEachKeepOrGetTheWholeText) {
+    ASSERT_NO_FATAL_FAILURE(startViewer());
+    const fs::path folder = wine.folder();
+    const std::string oldContent(300, 'o');
+    writeContent(folder / "linked.txt", oldContent);
+    fs::create_hard_link(folder / "linked.txt", folder / "other.txt");
+    fs::create_directory(folder / "kept");
+    writeContent(folder / "kept" / "old.txt", oldContent);
+    const bool immutable = setImmutable(folder / "kept", true);
+    const std::string viewer = fileContent(folder / "viewer.exe").value_or("");
+    struct Case {
+        const char* name;
+        const char* row;  // how the status row starts afterwards
+    };
+    // Each name at least as long as the one before: the field keeps its last entry, typed over.
+    std::vector<Case> cases = {
+        {"kept", "Not written: kept: it is a directory"},
+        {"linked.txt", "Esc=Quit"},
+        {"viewer.exe", "Not written: viewer.exe: it is this viewer, which is running"},
+    };
+    if (immutable) cases.push_back({"kept\\old.txt", "Esc=Quit"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTo(c.name);
+        EXPECT_TRUE(wine.awaitRow(24, c.row, 10)) << wine.lastRow();
+        wine.send(keys::down);  // the status row drawn again, for the next case
+        EXPECT_TRUE(wine.awaitRow(24, "Esc=Quit", 10)) << wine.lastRow();
+    }
+    quit();
+    if (immutable) setImmutable(folder / "kept", false);
+    EXPECT_EQ(fileContent(folder / "viewer.exe"), viewer);
+    EXPECT_EQ(fileContent(folder / "linked.txt"), written);
+    EXPECT_EQ(fileContent(folder / "other.txt"), written) << "the second name sees the text too";
+    if (immutable) EXPECT_EQ(fileContent(folder / "kept" / "old.txt"), written) << "written in place, cut to the text";
+    else std::cout << "[ NOTE ] the immutable flag cannot be set here: the unwritable folder is not tried\n";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "kept"), fs::directory_iterator()), 1) << "a temporary left";
+}
+
 // With no printer (SELFDOC_LPT1 names none that is there, and no spooler answers), LPT1 is
 // the port's device: a link in the prefix's dosdevices to a file.
 TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
@@ -97,7 +155,7 @@ TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
 // LPT1 goes to the default printer as a raw job, through wine's printing functions to the spooler.
 TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
     PrivateSpooler spooler;
-    ASSERT_EQ(spooler.start("lpt1test"), "");
+    ASSERT_EQ(spooler.start({"lpt1test"}), "");
     ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
     writeTo("LPT1");
     EXPECT_EQ(spooler.job("lpt1test", printingSeconds).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
