@@ -50,10 +50,13 @@ AnyStartup measureAnyStartup(const std::string& packTool, const std::string& man
     figures.staticSize = sizeOf(plain);
     figures.anySize = sizeOf(any);
     Program staticViewer = selfdocProgram(plain);
-    Program cached{"selfdoc --target any, cached", ViewerKind::selfdoc, {"sh", any},
-                   {{"XDG_CACHE_HOME", workFolder + "/any-cache"}}};
-    Program uncached{"selfdoc --target any, no cache", ViewerKind::selfdoc, {"sh", any},
-                     {{"XDG_CACHE_HOME", "/dev/null/no-cache"}}};
+    Program cached = selfdocProgram(any), uncached = selfdocProgram(any);
+    cached.label = "selfdoc --target any, cached";
+    cached.command = {"sh", any};
+    cached.environment = {{"XDG_CACHE_HOME", workFolder + "/any-cache"}};
+    uncached.label = "selfdoc --target any, no cache";
+    uncached.command = {"sh", any};
+    uncached.environment = {{"XDG_CACHE_HOME", "/dev/null/no-cache"}};
     const std::optional<ScreenSnapshot> first = firstScreenOf(staticViewer);
     // The run that fills the cache, and shows the same first screen.
     if (!first || firstScreenOf(cached) != first) {

@@ -21,6 +21,7 @@
 #include "bench/key_script.h"
 #include "bench/measured_launch.h"
 #include "bench/program.h"
+#include "bench/quit_time.h"
 #include "bench/report.h"
 #include "bench/results.h"
 #include "bench/script_run.h"
@@ -146,6 +147,7 @@ bool pack(const Paths& paths, const std::string& stub, const std::string& textFi
 }
 
 bool lessAvailable() { return e2e::runWithoutTerminal({"less", "--version"}).status == 0; }
+bool mostAvailable() { return e2e::runWithoutTerminal({"sh", "-c", "command -v most"}).status == 0; }
 
 ViewerResult measure(const std::string& textName, const Program& program, const std::vector<KeyAction>& script,
                      const Options& options, bool instructions) {
@@ -236,6 +238,8 @@ int run(const Options& options) {
     result.startupRounds = options.rounds;
     const bool withLess = lessAvailable();
     if (!withLess) progress("less is not installed: selfdoc only");
+    const bool withMost = mostAvailable();
+    if (!withMost) progress("most is not installed: it is left out");
     const bool instructions = options.instructions && callgrindAvailable();
     result.instructionMethod =
         instructions ? "callgrind (valgrind --tool=callgrind) with the viewer in the pseudo-terminal; per key "
@@ -289,34 +293,73 @@ int run(const Options& options) {
     if (texts[0].search.empty()) progress("the manual has no word of its own for the search: it finds nothing");
     for (const Text& text : texts) {
         progress("text " + text.name + " (search for " + text.search + ")");
-        TextResult measured{text.name, text.description, text.search, {}, std::nullopt};
+        TextResult measured{text.name, text.description, text.search, {}, std::nullopt, std::nullopt};
         measured.selfdoc = measure(text.name, selfdocProgram(text.viewer),
                                    keyScript(ViewerKind::selfdoc, shape, text.search), options, instructions);
         if (text.withLess)
             measured.less = measure(text.name, lessProgram(text.file), keyScript(ViewerKind::less, shape, text.search),
                                     options, instructions);
+        if (text.withLess && withMost)
+            measured.most = measure(text.name, mostProgram(text.file), keyScript(ViewerKind::most, shape, text.search),
+                                    options, instructions);
         measureStartupOf(measured, options.rounds);
         result.texts.push_back(std::move(measured));
     }
 
-    // A terminal type without bce or ech, where every black cell goes out as a space.
-    TerminalTexts tmux{"tmux-256color", {}};
-    for (const Text& text : texts) {
-        if (!text.withLess) continue;
-        progress(text.name + " on " + tmux.term);
-        const auto onTmux = [&](Program program, ViewerKind kind) {
-            program.term = tmux.term;
-            progress(program.label + ": key script");
-            ViewerResult viewer{program, runScript(program, keyScript(kind, shape, text.search), ownProgram(), options.workFolder),
-                                std::nullopt, std::nullopt};
-            if (!viewer.run.problem.empty()) progress(program.label + ": " + viewer.run.problem);
-            return viewer;
-        };
-        TextResult measured{text.name, text.description, text.search, onTmux(selfdocProgram(text.viewer), ViewerKind::selfdoc),
-                            onTmux(lessProgram(text.file), ViewerKind::less)};
-        tmux.texts.push_back(std::move(measured));
+    // A terminal type without bce or ech, where a blank in a colour goes out as a space unless
+    // the terminal's own background is that colour.
+    for (const auto& [background, rgb] : {std::pair{"black", 0x000000u}, std::pair{"white", 0xFFFFFFu}}) {
+        TerminalTexts tmux{"tmux-256color", background, {}};
+        for (const Text& text : texts) {
+            if (!text.withLess) continue;
+            progress(text.name + " on " + tmux.term + ", " + background + " background");
+            const auto onTmux = [&](Program program, ViewerKind kind) {
+                program.term = tmux.term;
+                program.defaultBackground = rgb;
+                progress(program.label + ": key script");
+                ViewerResult viewer{program,
+                                    runScript(program, keyScript(kind, shape, text.search), ownProgram(), options.workFolder),
+                                    std::nullopt, std::nullopt};
+                if (!viewer.run.problem.empty()) progress(program.label + ": " + viewer.run.problem);
+                return viewer;
+            };
+            TextResult measured{text.name, text.description, text.search,
+                                onTmux(selfdocProgram(text.viewer), ViewerKind::selfdoc),
+                                onTmux(lessProgram(text.file), ViewerKind::less), std::nullopt};
+            tmux.texts.push_back(std::move(measured));
+        }
+        result.otherTerminals.push_back(std::move(tmux));
     }
-    result.otherTerminals.push_back(std::move(tmux));
+
+    progress("the quit, " + std::to_string(options.rounds) + " rounds");
+    Program underProtocol = selfdocProgram(paths.viewer);
+    underProtocol.keyboardProtocol = true;
+    std::vector<QuitSubject> quitters = {{"selfdoc, Esc", selfdocProgram(paths.viewer)},
+                                         {"selfdoc, Esc under the keyboard protocol (CSI 27 u)", underProtocol}};
+    if (withLess) quitters.push_back({"less, q", lessProgram(paths.manual)});
+    result.quitTimes = measureQuit(quitters, options.rounds);
+
+    // On the static viewer, as shipped, where it is built.
+    const std::string staticStub = options.buildFolder + "/stubs/linux-x86_64/selfdoc-stub";
+    const std::string sizedStub = fileSize(staticStub) ? staticStub : paths.stub;
+    if (instructions)
+        for (const size_t size : {size_t(1000), size_t(16000), size_t(60000)}) {
+            progress("first screen of a plain text of " + std::to_string(size) + " bytes under callgrind");
+            const std::string sized = plainDocument(std::min(size, budget));
+            const std::string file = options.workFolder + "/plain-" + std::to_string(size) + ".txt";
+            const std::string viewer = options.workFolder + "/plain-" + std::to_string(size) + "-viewer";
+            if (!writeFile(file, sized) || !pack(paths, sizedStub, file, viewer)) return 1;
+            FirstScreenAtSize at{documentCost(sized) - 2 * size_t(std::count(sized.begin(), sized.end(), '\n')), {}, {}};
+            const auto firstScreen = [&](const Program& program) -> std::optional<uint64_t> {
+                const std::vector<KeyAction> quitOnly = {quitAction(program.kind)};
+                const ScriptRun reference = runScript(program, quitOnly, ownProgram(), options.workFolder);
+                const std::string profile = options.workFolder + "/callgrind-size-" + program.label;
+                return countInstructions(program, quitOnly, reference, profile, false).toFirstScreen;
+            };
+            at.selfdoc = firstScreen(selfdocProgram(viewer));
+            if (withLess) at.less = firstScreen(lessProgram(file));
+            result.firstScreenBySize.push_back(at);
+        }
 
     progress("single keys on the manual");
     result.singleKeys.selfdoc =

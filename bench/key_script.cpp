@@ -13,7 +13,7 @@ void append(std::vector<KeyAction>& script, int times, const char* group, Key ke
     for (int i = 0; i < times; ++i) script.push_back(repeated(group, key));
 }
 
-// selfdoc: F opens the find prompt; less: the slash. Then the text, one key at a time, and Enter.
+// selfdoc: F opens the find prompt; less and most: the slash. Then the text, one key at a time, and Enter.
 KeyAction searchAction(ViewerKind viewer, const std::string& text) {
     KeyAction action{searchGroup, {}};
     action.presses.push_back(Press{std::nullopt, viewer == ViewerKind::selfdoc ? "F" : "/"});
@@ -26,7 +26,7 @@ KeyAction searchAction(ViewerKind viewer, const std::string& text) {
 
 KeyAction quitAction(ViewerKind viewer) {
     if (viewer == ViewerKind::selfdoc) return repeated(quitGroup, Key::escape);
-    return {quitGroup, {Press{std::nullopt, "q"}}};
+    return {quitGroup, {Press{std::nullopt, viewer == ViewerKind::most ? "Q" : "q"}}};
 }
 
 std::vector<KeyAction> keyScript(ViewerKind viewer, const ScriptShape& shape, const std::string& searchText) {
@@ -35,8 +35,14 @@ std::vector<KeyAction> keyScript(ViewerKind viewer, const ScriptShape& shape, co
     append(script, shape.ups, "Up", Key::up);
     append(script, shape.pageDowns, "PgDn", Key::pageDown);
     append(script, shape.pageUps, "PgUp", Key::pageUp);
-    append(script, 1, "End", Key::end);
-    append(script, 1, "Home", Key::home);
+    if (viewer == ViewerKind::most) {
+        // most takes B and T for the bottom and the top of the text.
+        script.push_back({"End", {Press{std::nullopt, "B"}}});
+        script.push_back({"Home", {Press{std::nullopt, "T"}}});
+    } else {
+        append(script, 1, "End", Key::end);
+        append(script, 1, "Home", Key::home);
+    }
     append(script, 1, "Right", Key::right);
     append(script, 1, "Left", Key::left);
     script.push_back(searchAction(viewer, searchText));

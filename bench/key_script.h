@@ -9,7 +9,7 @@
 
 namespace selfdoc::bench {
 
-enum class ViewerKind { selfdoc, less };
+enum class ViewerKind { selfdoc, less, most };
 
 // One key: a terminal key, or one typed character.
 struct Press {

@@ -3,14 +3,30 @@
 
 namespace selfdoc::bench {
 
-Program selfdocProgram(const std::string& viewer) { return {"selfdoc", ViewerKind::selfdoc, {viewer}, {}}; }
+Program selfdocProgram(const std::string& viewer) {
+    Program program;
+    program.label = "selfdoc";
+    program.command = {viewer};
+    return program;
+}
 
 Program lessProgram(const std::string& textFile) {
     // No options from the environment, no input preprocessor, no history file written at exit.
-    return {"less",
-            ViewerKind::less,
-            {"less", "-X", "-S", textFile},
-            {{"LESS", ""}, {"LESSOPEN", ""}, {"LESSCLOSE", ""}, {"LESSHISTFILE", "-"}, {"LESSKEY", ""}}};
+    Program program;
+    program.label = "less";
+    program.kind = ViewerKind::less;
+    program.command = {"less", "-X", "-S", textFile};
+    program.environment = {{"LESS", ""}, {"LESSOPEN", ""}, {"LESSCLOSE", ""}, {"LESSHISTFILE", "-"}, {"LESSKEY", ""}};
+    return program;
+}
+
+Program mostProgram(const std::string& textFile) {
+    Program program;
+    program.label = "most";
+    program.kind = ViewerKind::most;
+    program.command = {"most", textFile};
+    program.environment = {{"MOST_INITFILE", "/dev/null"}, {"MOST_EDITOR", ""}};
+    return program;
 }
 
 e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::string>& prefix,
@@ -22,6 +38,8 @@ e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::
     options.columns = 80;
     options.term = program.term;
     options.environment = program.environment;
+    options.keyboardProtocol = program.keyboardProtocol;
+    options.defaultBackground = program.defaultBackground;
     options.separateStandardError = true;
     options.quietTime = quietTime;
     return options;

@@ -1,6 +1,8 @@
 // A viewer under measurement: how to start it in the benchmark's terminal.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,11 +18,15 @@ struct Program {
     std::vector<std::string> command;
     std::vector<std::pair<std::string, std::string>> environment;
     std::string term = "xterm-256color";
+    bool keyboardProtocol = false;               // the terminal speaks the progressive keyboard protocol
+    std::optional<uint32_t> defaultBackground;   // 0xRRGGBB, told to a viewer that asks (OSC 11)
 };
 
 // selfdoc: the packed viewer on its own. less: the text file, keeping the screen and cutting long lines.
 Program selfdocProgram(const std::string& viewer);
 Program lessProgram(const std::string& textFile);
+// most: the text file, with no initialisation file read.
+Program mostProgram(const std::string& textFile);
 
 // The same terminal for every run: 80 x 25, the program's terminal type, standard error off the screen.
 // `prefix` goes before the program's command (a launcher, valgrind).

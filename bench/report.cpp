@@ -362,6 +362,60 @@ std::string singleJson(const ScriptRun& run) {
     return out.str();
 }
 
+// The three viewers key by key, where most is installed: bytes and instructions per key.
+void mostTable(std::ostringstream& out, const BenchResult& result) {
+    bool any = false;
+    for (const TextResult& text : result.texts) any = any || text.most.has_value();
+    if (!any) return;
+    out << "Beside `most` (its End and Home are B and T, its Right and Left move 60 columns; no options, no "
+           "initialisation file), the same keys and terminal:\n\n"
+        << "| text | key (n) | bytes/key avg, selfdoc | less | most | instructions/key, selfdoc | less | most |\n"
+        << "|---|---|--:|--:|--:|--:|--:|--:|\n";
+    for (const TextResult& text : result.texts) {
+        if (!text.most) continue;
+        for (const std::string& group : groupOrder()) {
+            const GroupFigures mine = figuresOf(text.selfdoc.run, group);
+            if (mine.count == 0) continue;
+            const auto bytes = [&](const std::optional<ViewerResult>& v) {
+                return v ? fixed(figuresOf(v->run, group).bytesAverage, 1) : std::string("-");
+            };
+            const auto instructions = [&](const std::optional<ViewerResult>& v) {
+                return v ? optionalCount(perAction(*v, group)) : std::string("-");
+            };
+            out << "| " << text.name << " | " << group << " (" << mine.count << ") | " << fixed(mine.bytesAverage, 1)
+                << " | " << bytes(text.less) << " | " << bytes(text.most) << " | "
+                << optionalCount(perAction(text.selfdoc, group)) << " | " << instructions(text.less) << " | "
+                << instructions(text.most) << " |\n";
+        }
+    }
+    out << "\n";
+}
+
+// From the quit key to the exit: the escape delay, the keyboard protocol, less.
+void quitTable(std::ostringstream& out, const BenchResult& result) {
+    if (result.quitTimes.empty()) return;
+    out << "The quit on the manual, xterm-256color: from the key sent (one write) to the viewer's exit, median of "
+        << result.startupRounds << ". selfdoc's quit includes drawing the last view again on the main screen.\n\n"
+        << "| quit | ms, median | runs |\n|---|--:|--:|\n";
+    for (const QuitTimes& quit : result.quitTimes)
+        out << "| " << quit.label << " | "
+            << (quit.times.milliseconds.empty() ? "-" : fixed(quit.times.median(), 2)) << " | "
+            << quit.times.milliseconds.size() << " |\n";
+    out << "\n";
+}
+
+// Instructions to the first screen as the text grows: generated plain texts, the static viewer.
+void firstScreenBySizeTable(std::ostringstream& out, const BenchResult& result) {
+    if (result.firstScreenBySize.empty()) return;
+    out << "Instructions to the first complete screen of generated plain texts (callgrind; selfdoc as the static "
+           "viewer where it is built):\n\n"
+        << "| text bytes with CR LF | selfdoc | less | ratio |\n|--:|--:|--:|--:|\n";
+    for (const FirstScreenAtSize& at : result.firstScreenBySize)
+        out << "| " << grouped(at.bytes) << " | " << optionalCount(asDouble(at.selfdoc)) << " | " << optionalCount(asDouble(at.less))
+            << " | " << ratio(asDouble(at.selfdoc), asDouble(at.less)) << " |\n";
+    out << "\n";
+}
+
 }  // namespace
 
 std::string markdownReport(const BenchResult& result) {
@@ -378,14 +432,19 @@ std::string markdownReport(const BenchResult& result) {
     keyTable(out, result);
     out << "\n";
     for (const TerminalTexts& terminal : result.otherTerminals) {
-        out << "The same keys on " << terminal.term
-            << ", which has no bce and no ech: a blank in a colour is written as a space. The floor counts the "
+        out << "The same keys on " << terminal.term << " whose own background is " << terminal.background
+            << " (as it answers OSC 11), which has no bce and no ech: a blank in a colour is written as a space"
+            << (terminal.background == "black" ? ", but a blank on black is left to the erase" : "")
+            << ". The floor counts the "
                "cells any painter must write there: each row of the new screen written whole (it came in blank "
                "in the terminal's own colours) or where it differs from the row of the old screen that a scroll "
                "could bring there, whichever is fewer; a byte a cell at the least.\n\n";
         otherTerminalTable(out, terminal);
         out << "\n";
     }
+    mostTable(out, result);
+    quitTable(out, result);
+    firstScreenBySizeTable(out, result);
     singleKeyTable(out, result);
     out << "\n";
     figureTable(out, result);
@@ -419,7 +478,17 @@ std::string jsonLine(const BenchResult& result) {
         << ",\"static_x86_64_stub\":" << number(asDouble(s.staticX86Stub))
         << ",\"static_aarch64_stub\":" << number(asDouble(s.staticArmStub))
         << ",\"less_program\":" << number(asDouble(s.lessProgram))
-        << ",\"manual_text\":" << number(asDouble(s.manualText)) << "}";
+        << ",\"manual_text\":" << number(asDouble(s.manualText)) << "},\"quit_ms_median\":{";
+    for (size_t i = 0; i < result.quitTimes.size(); ++i)
+        out << (i ? "," : "") << quoted(result.quitTimes[i].label) << ":"
+            << (result.quitTimes[i].times.milliseconds.empty() ? "null" : fixed(result.quitTimes[i].times.median(), 3));
+    out << "},\"first_screen_instructions_by_size\":[";
+    for (size_t i = 0; i < result.firstScreenBySize.size(); ++i) {
+        const FirstScreenAtSize& at = result.firstScreenBySize[i];
+        out << (i ? "," : "") << "{\"bytes\":" << at.bytes << ",\"selfdoc\":" << number(asDouble(at.selfdoc))
+            << ",\"less\":" << number(asDouble(at.less)) << "}";
+    }
+    out << "]";
     if (result.any)
         out << ",\"any\":{\"static_size\":" << number(asDouble(result.any->staticSize))
             << ",\"any_size\":" << number(asDouble(result.any->anySize))

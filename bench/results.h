@@ -9,6 +9,7 @@
 #include "bench/any_startup.h"
 #include "bench/instruction_count.h"
 #include "bench/program.h"
+#include "bench/quit_time.h"
 #include "bench/script_run.h"
 #include "bench/startup_time.h"
 
@@ -27,6 +28,7 @@ struct TextResult {
     std::string searchText;
     ViewerResult selfdoc;
     std::optional<ViewerResult> less;  // none for the colour text, or when less is missing
+    std::optional<ViewerResult> most;  // likewise, where most is installed
 };
 
 struct SingleKeys {
@@ -53,7 +55,15 @@ struct Machine {
 // The texts again on a terminal type without bce: bytes only.
 struct TerminalTexts {
     std::string term;
+    std::string background;  // the terminal's own background as it answers ("black", "white")
     std::vector<TextResult> texts;
+};
+
+// The instructions to the first screen of a plain text of one size.
+struct FirstScreenAtSize {
+    size_t bytes = 0;  // the text with CR LF
+    std::optional<uint64_t> selfdoc;
+    std::optional<uint64_t> less;
 };
 
 struct BenchResult {
@@ -61,6 +71,8 @@ struct BenchResult {
     Machine machine;
     std::vector<TextResult> texts;
     std::vector<TerminalTexts> otherTerminals;
+    std::vector<QuitTimes> quitTimes;
+    std::vector<FirstScreenAtSize> firstScreenBySize;
     SingleKeys singleKeys;
     Sizes sizes;
     std::string instructionMethod;  // how instructions were counted, or why not

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmark and runs selfdoc beside less -X -S; prints the tables and a JSON line.
+# Builds the benchmark and runs selfdoc beside less -X -S (and most); prints the tables and a JSON line.
 #
 #   bash bench/run-bench.sh            the full run (a few minutes)
 #   bash bench/run-bench.sh --smoke    small texts, a short key script, 3 start-up rounds
@@ -37,8 +37,8 @@ ninja -C "$build" "${targets[@]}" </dev/null >&2
 
 results="$build/bench-results"
 mkdir -p "$results"
-# A smoke run takes well under a minute; the guard only stops a run that hangs.
-limit=900
+# A smoke run takes well under a minute, a full one about ten; the guard only stops a run that hangs.
+limit=1800
 [ "$smoke" -eq 1 ] && limit=240
 status=0
 timeout --kill-after=10 "$limit" "$build/selfdoc_bench" --build "$build" --source . --work "$build/bench-work" \
@@ -50,7 +50,7 @@ if [ "$readme" -eq 1 ]; then
   {
     echo "## Benchmark"
     echo
-    echo "selfdoc beside \`less -X -S\` on the same texts, keys and terminal. \`bash bench/run-bench.sh\`"
+    echo "selfdoc beside \`less -X -S\` (and \`most\` where installed) on the same texts, keys and terminal. \`bash bench/run-bench.sh\`"
     echo "measures it again; \`bash bench/run-bench.sh --readme\` also rewrites this section."
     echo
     cat "$results/latest.md"

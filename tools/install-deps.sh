@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzzers
   cups-daemon cups-client   # a private print spooler for the printer tests
   less                # the viewer the benchmark compares with
+  most                # and the other pager it measures beside them
   dosbox nasm mtools  # the DOS viewer's tests: DOSBox, the assembler of its key hook, floppy images
   lld binaryen wasi-libc libc++-14-dev-wasm32  # the browser viewer: wasm-ld, wasm-opt, wasm32 headers
   python3-fonttools python3-brotli fonts-dejavu-core  # its font, subset to woff2 at build time

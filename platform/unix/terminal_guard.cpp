@@ -14,9 +14,10 @@ namespace selfdoc {
 
 namespace {
 
-// The guard is reached from signal handlers, so its state is plain data set up front.
+// The guard is reached from signal handlers, so its state is plain data set up front; all
+// zero at first, so that it takes no room in the static viewer's file.
 struct Guard {
-    int fd = -1;
+    int fd = 0;  // while armed
     termios original{};
     std::array<char, 256> leave{};
     size_t leaveLength = 0;

@@ -54,6 +54,12 @@ termios rawModes(const termios& original) {
 
 termios raw{};
 
+bool isAnswer(const TerminalInput& input) {
+    return input.kind == TerminalInput::Kind::keyCode &&
+           (input.value == keyProtocolAnswer || input.value == keyBlackBackgroundAnswer ||
+            input.value == keyOtherBackgroundAnswer);
+}
+
 }  // namespace
 
 const char* TerminalScreen::open() {
@@ -81,10 +87,30 @@ const char* TerminalScreen::open() {
     out_.attach(fd_);
     painter_.setUp(out_, colourMode(), localeGlyphSet());
     keys_.setUp(fd_, escapeDelayMs);
+    modes_.setUp();
     readSize();
     painter_.setSize(rows_, columns_);
     setLeaveBytes();
+    // The answers come among the keys, whenever they come: the first screen waits for none.
+    enterModes();
+    char questions[32];
+    out_.put(questions, modes_.questions(questions, sizeof questions));
     return nullptr;
+}
+
+void TerminalScreen::enterModes() {
+    char bytes[64];
+    out_.put(bytes, modes_.enter(bytes, sizeof bytes));
+}
+
+void TerminalScreen::answered(int32_t answer) {
+    if (answer == keyProtocolAnswer) {
+        char bytes[16];
+        out_.put(bytes, modes_.keyboardProtocolAnswered(bytes, sizeof bytes));
+        out_.flush();
+        setLeaveBytes();
+    }
+    if (answer == keyBlackBackgroundAnswer) painter_.clearBlackBlanks();
 }
 
 // Raw keys. The keypad stays in its normal mode, whose codes the keys are read in on every terminal.
@@ -102,7 +128,7 @@ void TerminalScreen::readSize() {
 }
 
 // What a signal or exit sends before the modes go back: the whole screen as the scroll
-// region, colours off, the cursor shown and below the document.
+// region, colours off, the cursor shown and below the document, the main screen back.
 void TerminalScreen::setLeaveBytes() {
     char bytes[256];
     size_t length = 0;
@@ -114,6 +140,7 @@ void TerminalScreen::setLeaveBytes() {
     add(capability("op"));
     add(capability("cnorm"));
     add(capability("cup"), std::min(shellPromptRow, rows_ - 1), 0);
+    length += modes_.leave(bytes + length, sizeof bytes - length);
     setLeaveSequence(std::string_view(bytes, length));
 }
 
@@ -142,6 +169,7 @@ void TerminalScreen::resized() {
 // Continued after a stop: the terminal has the shell's modes and whatever was drawn since.
 void TerminalScreen::resume() {
     enterRawMode();
+    enterModes();
     readSize();
     painter_.setSize(rows_, columns_);
     setLeaveBytes();
@@ -160,6 +188,10 @@ std::optional<TerminalInput> TerminalScreen::readInput(bool wait) {
         const TerminalKeys::Result result = keys_.read(wait);
         switch (result.status) {
         case TerminalKeys::Status::input:
+            if (isAnswer(result.input)) {
+                answered(result.input.value);
+                continue;
+            }
             return result.input;
         case TerminalKeys::Status::gone:
             terminalGone();
@@ -177,8 +209,12 @@ void TerminalScreen::terminalGone() {
     std::_Exit(1);
 }
 
+// Off the alternate screen first: the last view is drawn again on the main screen, to stay there.
 void TerminalScreen::close(const VideoBuffer& video) {
     const int promptRow = std::min(shellPromptRow, rows_ - 1);
+    char bytes[64];
+    out_.put(bytes, modes_.leave(bytes, sizeof bytes));
+    if (modes_.alternateScreen()) painter_.forget();
     if (tooSmall()) {
         showSizeNotice();
         painter_.finish();

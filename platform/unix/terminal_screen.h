@@ -10,6 +10,7 @@
 #include "platform/unix/keys/key_translation.h"
 #include "platform/unix/painter/output_buffer.h"
 #include "platform/unix/painter/screen_painter.h"
+#include "platform/unix/terminal_modes.h"
 
 namespace selfdoc {
 
@@ -20,8 +21,8 @@ public:
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-    // Takes over the controlling terminal: raw keys, no echo, no alternate screen. Returns
-    // what went wrong, or null.
+    // Takes over the controlling terminal: raw keys, no echo, the alternate screen where it
+    // has one. Returns what went wrong, or null.
     const char* open();
     // The terminal's type had no description installed; the built-in one is used.
     bool assumedBuiltInDescription() const { return builtIn_; }
@@ -38,8 +39,8 @@ public:
     void resized();
     bool tooSmall() const;
 
-    // Shows the final screen, leaves the cursor at the start of row 24 and gives the terminal
-    // back in the modes it had, keeping what it shows.
+    // Shows the final screen on the terminal's main screen, leaves the cursor at the start of
+    // row 24 and gives the terminal back in the modes it had, keeping what it shows.
     void close(const VideoBuffer& video);
 
 private:
@@ -47,6 +48,8 @@ private:
     void readSize();
     void setLeaveBytes();
     void resume();
+    void enterModes();
+    void answered(int32_t answer);
     void showSizeNotice();
     [[noreturn]] void terminalGone();
 
@@ -57,6 +60,7 @@ private:
     TerminalOutput out_;
     ScreenPainter painter_;
     TerminalKeys keys_;
+    TerminalModes modes_;
     char problem_[160] = {};
     bool builtIn_ = false;
 };

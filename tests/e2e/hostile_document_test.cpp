@@ -59,7 +59,11 @@ TEST(HostileDocument, EscapeSequencesAndControlBytesShowAsGlyphs) {
     EXPECT_TRUE(t.rowText(24).starts_with("Esc=Quit,"));
     EXPECT_EQ(t.cursor(), (Position{24, 79}));
     EXPECT_EQ(t.title().find("PWNED"), std::string::npos) << t.title();
-    EXPECT_FALSE(t.everAlternateScreen());
+    // The viewer's own alternate screen, entered once: none of the document's.
+    size_t switches = 0;
+    for (size_t at = 0; (at = t.output().find("\x1B[?1049h", at)) != std::string::npos; ++at) ++switches;
+    EXPECT_EQ(switches, 1u);
+    EXPECT_TRUE(t.cursorVisible());
 }
 
 TEST(HostileDocument, GoesToAFileAsGlyphsOrByteForByteWhenRaw) {

@@ -116,12 +116,21 @@ private:
     int fd_;
 };
 
+// The terminal's own background, as it answers when asked: black, where the painter leaves
+// blanks on black to the terminal's erase, or white, where it paints exactly as without an answer.
+enum class OwnBackground : uint8_t { white, black };
+
 // The emulator's screen, read cell by cell.
 class EmulatedScreen {
 public:
-    EmulatedScreen(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+    EmulatedScreen(int rows, int columns, OwnBackground background) : vt_(vterm_new(rows, columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
+        VTermColor foreground, back;
+        vterm_color_rgb(&foreground, 0x80, 0x80, 0x80);
+        const uint8_t level = background == OwnBackground::black ? 0 : 0xFF;
+        vterm_color_rgb(&back, level, level, level);
+        vterm_state_set_default_colors(vterm_obtain_state(vt_), &foreground, &back);
         vterm_screen_reset(screen_, 1);
     }
     ~EmulatedScreen() { vterm_free(vt_); }
@@ -179,11 +188,18 @@ std::string printable(const std::string& bytes) {
 // One terminal of a type with the painter that paints it.
 class PaintedTerminal {
 public:
-    PaintedTerminal(const TerminalType& type, const e2e::CurrentTerminalType& entry, ByteDigest& digest)
-        : type_(type), colours_(colourModeOf(type, entry)), screen_(type.rows, type.columns), digest_(digest) {
+    PaintedTerminal(const TerminalType& type, const e2e::CurrentTerminalType& entry, ByteDigest& digest,
+                    OwnBackground background)
+        : type_(type), colours_(colourModeOf(type, entry)), background_(background),
+          screen_(type.rows, type.columns, background), digest_(digest) {
         out_.attach(caught_.fd());
         painter_.setUp(out_, colours_, type.glyphs);
         painter_.setSize(type.rows, type.columns);
+    }
+
+    // The terminal's answer came: on black, after the screen it showed then.
+    void answerBackground() {
+        if (background_ == OwnBackground::black) painter_.clearBlackBlanks();
     }
 
     // Paints the buffer; returns how the emulator's screen then differs from it ("" for not at all).
@@ -241,12 +257,25 @@ private:
                                    int16_t(colourOf(shown.bg, VTERM_COLOR_IS_DEFAULT_BG(&shown.bg))),
                                    shown.attrs.bold != 0, shown.attrs.reverse != 0};
         if (glyph == shownGlyph && style == shownStyle) return "";
+        if (glyph == U' ' && shownGlyph == U' ' && sameBlank(style, shownStyle)) return "";
         return "cell " + std::to_string(row) + "," + std::to_string(column) + " shows " +
                describe(shownGlyph, shownStyle) + ", wanted " + describe(glyph, style);
     }
 
+    // Blanks as the eye sees them on a terminal whose own background is black: only the colour
+    // they show, and the terminal's own background is black then.
+    bool sameBlank(const CellStyle& wanted, const CellStyle& shown) const {
+        if (background_ != OwnBackground::black) return false;
+        const auto seen = [](const CellStyle& style) {
+            const int colour = style.reverse ? style.foreground : style.background;
+            return !style.reverse && colour < 0 ? 0 : style.reverse && colour < 0 ? -1 : colour;
+        };
+        return seen(wanted) == seen(shown);
+    }
+
     const TerminalType& type_;
     ColourMode colours_;
+    OwnBackground background_;
     CaughtBytes caught_;
     TerminalOutput out_;
     ScreenPainter painter_;
@@ -521,34 +550,53 @@ protected:
     }
 
     std::optional<e2e::CurrentTerminalType> entry_;
-    ByteDigest digest_;
+    ByteDigest digest_, blackDigest_;
 };
 
+// Each case on a terminal whose own background is white (painted exactly as when the terminal
+// does not answer: the recorded bytes) and on one whose own background is black, told at a
+// random step; there the look is the same in fewer bytes.
 TEST_P(PainterOn, RandomScreensFollowEachOther) {
-    for (int number = 0; number < randomCases; ++number) {
-        const uint64_t seed = firstSeed + uint64_t(number);
-        Random random(seed);
-        PaintedTerminal terminal(GetParam(), *entry_, digest_);
-        const Palette palette = randomPalette(random);
-        VideoBuffer video = randomScreen(random, palette);
-        std::string what = "the first screen";
-        for (int step = 0; step <= stepsPerCase; ++step) {
-            const std::string difference = terminal.paint(video);
-            ASSERT_EQ(difference, "") << "seed " << seed << " (case " << number << "), step " << step << ": " << what;
-            if (random.oneIn(25)) terminal.disturb();
-            what = nextScreen(video, random, palette);
+    for (const OwnBackground background : {OwnBackground::white, OwnBackground::black}) {
+        ByteDigest& digest = background == OwnBackground::white ? digest_ : blackDigest_;
+        for (int number = 0; number < randomCases; ++number) {
+            const uint64_t seed = firstSeed + uint64_t(number);
+            Random random(seed);
+            PaintedTerminal terminal(GetParam(), *entry_, digest, background);
+            const Palette palette = randomPalette(random);
+            VideoBuffer video = randomScreen(random, palette);
+            std::string what = "the first screen";
+            const int answeredAfter = int(seed % 3);
+            for (int step = 0; step <= stepsPerCase; ++step) {
+                const std::string difference = terminal.paint(video);
+                ASSERT_EQ(difference, "") << "seed " << seed << " (case " << number << "), step " << step << ": "
+                                          << what << (background == OwnBackground::black ? ", on black" : "");
+                if (step == answeredAfter) terminal.answerBackground();
+                if (random.oneIn(25)) terminal.disturb();
+                what = nextScreen(video, random, palette);
+            }
         }
     }
     EXPECT_TRUE(sentAsRecorded(GetParam().randomDigest));
+    EXPECT_LE(blackDigest_.count, digest_.count);
 }
 
 TEST_P(PainterOn, TheBenchmarksScreensFollowEachOther) {
-    for (const BenchRun& run : benchRuns()) {
-        PaintedTerminal terminal(GetParam(), *entry_, digest_);
-        for (size_t step = 0; step < run.screens.size(); ++step)
-            ASSERT_EQ(terminal.paint(run.screens[step].screen), "") << run.name << " text, screen " << step;
+    for (const OwnBackground background : {OwnBackground::white, OwnBackground::black}) {
+        ByteDigest& digest = background == OwnBackground::white ? digest_ : blackDigest_;
+        for (const BenchRun& run : benchRuns()) {
+            PaintedTerminal terminal(GetParam(), *entry_, digest, background);
+            for (size_t step = 0; step < run.screens.size(); ++step) {
+                ASSERT_EQ(terminal.paint(run.screens[step].screen), "")
+                    << run.name << " text, screen " << step << (background == OwnBackground::black ? ", on black" : "");
+                if (step == 0) terminal.answerBackground();
+            }
+        }
     }
     EXPECT_TRUE(sentAsRecorded(GetParam().benchmarkDigest));
+    EXPECT_LE(blackDigest_.count, digest_.count);
+    RecordProperty("bytes_on_white", int(digest_.count));
+    RecordProperty("bytes_on_black", int(blackDigest_.count));
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, PainterOn, ::testing::ValuesIn(terminalTypes),

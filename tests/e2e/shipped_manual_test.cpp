@@ -107,7 +107,8 @@ TEST_F(ShippedViewer, FirstScreenShowsTitleTwentyThreeLinesAndStatus) {
 
     EXPECT_TRUE(rowShows(t, 24, firstStatusRow, brightWhite, black));
     EXPECT_EQ(t.cursor(), (Position{24, 79}));
-    EXPECT_FALSE(t.everAlternateScreen());
+    EXPECT_TRUE(t.alternateScreen());
+    EXPECT_TRUE(t.alternateScroll());
     RecordProperty("first_screen_bytes", int(t.totalBytes()));
 }
 
@@ -155,7 +156,8 @@ TEST_F(ShippedViewer, EscLeavesTheDocumentOnTheScreenAndRestoresTheTerminal) {
         EXPECT_EQ(c.foreground.kind, Colour::Kind::terminalDefault) << "column " << column << " " << c.foreground.describe();
     }
     EXPECT_EQ(t.cursor(), (Position{24, 0}));
-    EXPECT_FALSE(t.everAlternateScreen());
+    EXPECT_FALSE(t.alternateScreen()) << "the last view is drawn again on the main screen";
+    EXPECT_FALSE(t.alternateScroll());
     ASSERT_TRUE(t.modesAfter().has_value());
     EXPECT_TRUE(sameModes(t.modesBefore(), *t.modesAfter()))
         << "before " << describeModes(t.modesBefore()) << "\nafter  " << describeModes(*t.modesAfter());
@@ -172,7 +174,8 @@ TEST(ShippedViewerSignals, EndingSignalsRestoreTheTerminalModes) {
         ASSERT_TRUE(t.waitExit().has_value());
         EXPECT_TRUE(sameModes(t.modesBefore(), t.modesAfter().value()))
             << "before " << describeModes(t.modesBefore()) << "\nafter  " << describeModes(*t.modesAfter());
-        EXPECT_FALSE(t.everAlternateScreen());
+        EXPECT_FALSE(t.alternateScreen());
+        EXPECT_FALSE(t.alternateScroll());
     }
 }
 

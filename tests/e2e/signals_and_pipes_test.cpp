@@ -60,16 +60,24 @@ TEST(ViewerSignals, InterruptsAndCrashesLeaveTheTerminalAsItWas) {
     // The TERM, HUP and QUIT signals are in the shipped viewer's own tests.
     for (const int signal : {SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         SCOPED_TRACE(strsignal(signal));
-        Terminal t(throughShell("ulimit -c 0; exec \"$0\""));  // no core files left behind
+        // No core files left behind; a line of the shell's on the main screen, under the viewer's.
+        Terminal t(throughShell("ulimit -c 0; echo 'the shell wrote this'; exec \"$0\""));
         ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
-        const std::string document = documentRows(t);
+        ASSERT_TRUE(t.alternateScreen());
         ASSERT_EQ(kill(t.pid(), signal), 0);
         const std::optional<int> status = t.waitExit();
         ASSERT_TRUE(status.has_value());
         EXPECT_NE(*status, 0) << "a crash does not end as a success";
         EXPECT_TRUE(modesRestored(t));
-        EXPECT_EQ(documentRows(t), document) << t.screenText();
-        EXPECT_EQ(t.cursor(), (Position{24, 0}));
+        // Back on the main screen as the shell left it, the cursor below its line.
+        EXPECT_FALSE(t.alternateScreen());
+        EXPECT_FALSE(t.alternateScroll());
+        std::string shellScreen = "the shell wrote this" + std::string(60, ' ');
+        for (int row = 1; row < 25; ++row) shellScreen += std::string(80, ' ');
+        std::string screen;
+        for (int row = 0; row < 25; ++row) screen += t.rowText(row);
+        EXPECT_EQ(screen, shellScreen) << t.screenText();
+        EXPECT_EQ(t.cursor(), (Position{1, 0}));
         EXPECT_TRUE(t.cursorVisible());
     }
 }
@@ -94,8 +102,10 @@ TEST(ViewerSignals, AStopUnderAJobControlShellGivesTheShellItsModesAndTheContinu
         TerminalOptions options = throughShell(
             "set -m; sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" \"$1\"; echo \"[stopped $?]\"; read -r line; fg");
         options.command.push_back(pidFile);
+        options.keyboardProtocol = true;
         Terminal t(options);
         ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+        ASSERT_TRUE(t.waitUntil([](const Terminal& s) { return s.keyboardFlags(true) == 1; }));
         const std::string before = wholeScreen(t);
         const pid_t viewer = pid_t(std::atol(readFile(pidFile).c_str()));
         ASSERT_GT(viewer, 0);
@@ -105,12 +115,18 @@ TEST(ViewerSignals, AStopUnderAJobControlShellGivesTheShellItsModesAndTheContinu
             << t.screenText();
         if (c.modesRestoredWhileStopped) {
             EXPECT_TRUE(sameModes(t.modesBefore(), t.currentModes())) << describeModes(t.currentModes());
+            EXPECT_FALSE(t.alternateScreen());
+            EXPECT_FALSE(t.alternateScroll());
+            EXPECT_EQ(t.keyboardFlags(true), 0);
             EXPECT_EQ(t.cursor().column, 0) << "the shell's line starts at the left\n" << t.screenText();
         }
 
         t.type(c.resume);
         EXPECT_TRUE(t.waitUntil([&](const Terminal& s) { return wholeScreen(s) == before; })) << t.screenText();
         EXPECT_FALSE(sameModes(t.modesBefore(), t.currentModes())) << "keys are read raw again";
+        EXPECT_TRUE(t.alternateScreen());
+        EXPECT_TRUE(t.alternateScroll());
+        EXPECT_EQ(t.keyboardFlags(true), 1);
         EXPECT_TRUE(pressDownAndSeeIt(t)) << t.screenText();
         t.press(Key::escape);
         EXPECT_EQ(t.waitExit(), 0) << t.screenText() << t.standardError();

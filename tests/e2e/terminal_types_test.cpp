@@ -59,6 +59,8 @@ struct TerminalType {
     Looks looks;
     Glyphs glyphs;
     std::vector<KeyStep> ownKeys;  // encodings that only this entry names; run last
+    bool alternateScreen = true;   // the entry names one (smcup)
+    bool keyboardProtocol = false; // the emulator speaks the progressive keyboard protocol
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
@@ -126,6 +128,26 @@ std::vector<KeyStep> commonKeys() {
     };
 }
 
+// The keys whose bytes the keyboard protocol's first level changes, as it sends them.
+std::vector<KeyStep> protocolKeys() {
+    return {
+        {"F1, ESC [ P", "\x1B[P", {}, position(31, 1)},
+        {"F4, ESC [ S", "\x1B[S", {}, position(61, 1)},
+        {"F2, ESC [ Q", "\x1B[Q", {}, position(41, 1)},
+        {"keypad Down", "\x1B[57420u", {}, position(42, 1)},
+        {"keypad PgDn", "\x1B[57422u", {}, position(64, 1)},
+        {"keypad Home", "\x1B[57423u", {}, position(1, 1)},
+        {"Alt+N", "\x1B[110;3u", {}, "Enter line number:"},
+        {"a line number and keypad Enter", "12\x1B[57414u", {}, position(12, 1)},
+        {"Alt+F", "\x1B[102;3u", {}, "Enter string:"},
+        {"a text and Enter", "line 05\r", {}, position(51, 1)},
+        {"Alt+C", "\x1B[99;3u", {}, position(52, 1)},
+        {"Ctrl+C", "\x1B[99;5u", {}, position(53, 1)},
+        {"Alt+N then Esc leaves the field", "\x1B[110;3u", {}, "Enter line number:"},
+        {"Esc in the field", "\x1B[27u", {}, position(53, 1)},
+    };
+}
+
 const std::vector<TerminalType>& terminalTypes() {
     static const std::vector<TerminalType> types = {
         {"xterm_256color", "xterm-256color", {}, sixteenColours, unicodeGlyphs, {}},
@@ -134,13 +156,15 @@ const std::vector<TerminalType>& terminalTypes() {
         {"tmux_256color", "tmux-256color", {}, sixteenColours, unicodeGlyphs, {}},
         {"linux", "linux", {}, eightColours, unicodeGlyphs,
          {{"F1 of the Linux console, ESC [ [ A", "\x1B[[A", {}, position(31, 1)},
-          {"F2 of the Linux console, ESC [ [ B", "\x1B[[B", {}, position(41, 1)}}},
-        {"vt220", "vt220", {}, noColours, unicodeGlyphs, {}},
-        {"vt100", "vt100", {}, noColours, unicodeGlyphs, {}},
+          {"F2 of the Linux console, ESC [ [ B", "\x1B[[B", {}, position(41, 1)}}, false},
+        {"vt220", "vt220", {}, noColours, unicodeGlyphs, {}, false},
+        {"vt100", "vt100", {}, noColours, unicodeGlyphs, {}, false},
         {"alacritty", "alacritty", {}, sixteenColours, unicodeGlyphs, {}},
+        // The keyboard protocol's forms of the keys that have them, after the legacy ones.
+        {"keyboard_protocol", "xterm-256color", {}, sixteenColours, unicodeGlyphs, protocolKeys(), true, true},
         // Types without an installed entry: the built-in description stands in.
-        {"xterm_kitty", "xterm-kitty", {}, sixteenColours, unicodeGlyphs, {}},
-        {"made_up_name", "no-such-terminal-type", {}, sixteenColours, unicodeGlyphs, {}},
+        {"xterm_kitty", "xterm-kitty", {}, sixteenColours, unicodeGlyphs, {}, false},
+        {"made_up_name", "no-such-terminal-type", {}, sixteenColours, unicodeGlyphs, {}, false},
         {"NO_COLOR", "xterm-256color", {{"NO_COLOR", "1"}}, noColours, unicodeGlyphs, {}},
         {"C_locale", "xterm-256color", {{"LC_ALL", "C"}}, sixteenColours, asciiGlyphs, {}},
         {"POSIX_locale_8_colours", "xterm", {{"LC_ALL", "POSIX"}}, eightColours, asciiGlyphs, {}},
@@ -185,6 +209,7 @@ protected:
         TerminalOptions options = viewerTerminal(viewer_);
         options.term = GetParam().term;
         options.environment = GetParam().environment;
+        options.keyboardProtocol = GetParam().keyboardProtocol;
         t_.emplace(options);
         ASSERT_TRUE(t_->started()) << t_->startError();
         ASSERT_TRUE(waitForCommandKey(*t_)) << t_->screenText() << t_->standardError();
@@ -228,7 +253,9 @@ TEST_P(OnTerminalType, FirstScreenAndFieldShowTheirGlyphsAndColours) {
         << t().screenText();
     EXPECT_TRUE(looksLike(t(), 24, 0, looks.title));
     EXPECT_TRUE(looksLike(t(), 24, 79, looks.title));
-    EXPECT_FALSE(t().everAlternateScreen());
+    EXPECT_EQ(t().alternateScreen(), GetParam().alternateScreen);
+    EXPECT_EQ(t().alternateScroll(), GetParam().alternateScreen);
+    EXPECT_EQ(t().keyboardFlags(true), GetParam().keyboardProtocol ? 1 : 0);
 
     ASSERT_TRUE(run({"N", "n", {}, "Enter line number:"})) << t().screenText();
     EXPECT_TRUE(looksLike(t(), 24, 0, looks.title));
@@ -248,6 +275,10 @@ TEST_P(OnTerminalType, KeysArriveInEveryEncodingTheTerminalMaySend) {
 
     t().press(Key::escape);
     ASSERT_EQ(t().waitExit(), 0) << t().screenText() << t().standardError();
+    EXPECT_FALSE(t().alternateScreen());
+    EXPECT_FALSE(t().alternateScroll());
+    EXPECT_EQ(t().keyboardFlags(true), 0) << "the protocol is turned off on the screen it was turned on in";
+    EXPECT_EQ(t().keyboardFlags(false), 0);
     EXPECT_TRUE(sameModes(t().modesBefore(), t().modesAfter().value()))
         << "before " << describeModes(t().modesBefore()) << "\nafter  " << describeModes(*t().modesAfter());
     EXPECT_EQ(t().rowText(24), std::string(80, ' '));

@@ -210,6 +210,13 @@ Terminal::Terminal(TerminalOptions options) : options_(std::move(options)), emul
     };
     vterm_screen_set_callbacks(e.screen, &e.callbacks, this);
     vterm_screen_enable_altscreen(e.screen, 1);
+    if (options_.defaultBackground) {
+        const uint32_t rgb = *options_.defaultBackground;
+        VTermColor foreground, background;
+        vterm_color_rgb(&foreground, 0xE5, 0xE5, 0xE5);
+        vterm_color_rgb(&background, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+        vterm_state_set_default_colors(vterm_obtain_state(e.vt), &foreground, &background);
+    }
     vterm_screen_reset(e.screen, 1);
     start();
 }
@@ -328,6 +335,7 @@ bool Terminal::pump(Milliseconds wait) {
             readAvailable(master_, output_, n);
             if (n > 0) {
                 feed(output_.data() + before, n);
+                watchOutput();
                 stepBytes_ += n;
                 gotOutput = true;
             }
@@ -419,6 +427,39 @@ void Terminal::writeToProgram(std::string_view bytes) {
     }
 }
 
+// The modes and questions libvterm leaves aside, looked for in what the program wrote; a
+// sequence cut across two reads is looked at again once the rest has come.
+void Terminal::watchOutput() {
+    constexpr std::string_view scrollOn = "\x1B[?1007h", scrollOff = "\x1B[?1007l", protocolQuestion = "\x1B[?u",
+                               protocolOn = "\x1B[>1u", protocolOff = "\x1B[<u", backgroundQuestion = "\x1B]11;?",
+                               screenOn = "\x1B[?1049h", screenOff = "\x1B[?1049l";
+    const std::string_view out = output_;
+    for (; watched_ < out.size(); ++watched_) {
+        if (out[watched_] != '\x1B') continue;
+        const std::string_view rest = out.substr(watched_);
+        for (std::string_view watched :
+             {scrollOn, scrollOff, protocolQuestion, protocolOn, protocolOff, backgroundQuestion, screenOn, screenOff})
+            if (rest.size() < watched.size() && watched.starts_with(rest)) return;  // the rest is still to come
+        // The screen at this point of the output (libvterm has taken the whole read already).
+        if (rest.starts_with(screenOn)) watchedScreen_ = 1;
+        if (rest.starts_with(screenOff)) watchedScreen_ = 0;
+        const int screen = watchedScreen_;
+        if (rest.starts_with(scrollOn)) alternateScroll_ = true;
+        if (rest.starts_with(scrollOff)) alternateScroll_ = false;
+        if (rest.starts_with(protocolOn)) keyboardFlags_[screen] = 1;
+        if (rest.starts_with(protocolOff)) keyboardFlags_[screen] = 0;
+        if (rest.starts_with(protocolQuestion) && options_.keyboardProtocol)
+            writeToProgram("\x1B[?" + std::to_string(keyboardFlags_[screen]) + "u");
+        if (rest.starts_with(backgroundQuestion) && options_.defaultBackground) {
+            char answer[64];
+            const uint32_t rgb = *options_.defaultBackground;
+            std::snprintf(answer, sizeof answer, "\x1B]11;rgb:%02x%02x/%02x%02x/%02x%02x\x1B\\", rgb >> 16 & 0xFF,
+                          rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, rgb & 0xFF);
+            writeToProgram(answer);
+        }
+    }
+}
+
 void Terminal::resize(int rows, int columns) {
     options_.rows = rows;
     options_.columns = columns;
@@ -447,6 +488,21 @@ size_t Terminal::finishStep() {
     return stepBytes_;
 }
 
+// A key as the keyboard protocol's first level sends it: CSI code ; modifiers u.
+std::string Terminal::protocolKey(int code, Modifier modifier) const {
+    std::string bytes = "\x1B[" + std::to_string(code);
+    if (modifier != Modifier::none) bytes += ";" + std::to_string(1 + int(modifier));
+    return bytes + "u";
+}
+
+size_t Terminal::wheel(int notches) {
+    stepBytes_ = 0;
+    if (alternateScreen_ && alternateScroll_)
+        for (int notch = 0; notch < std::abs(notches); ++notch)
+            vterm_keyboard_key(emulator_->vt, notches > 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP, VTERM_MOD_NONE);
+    return finishStep();
+}
+
 size_t Terminal::press(Key key, Modifier modifier) {
     static constexpr VTermKey keys[] = {
         VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_LEFT, VTERM_KEY_RIGHT, VTERM_KEY_HOME,
@@ -457,17 +513,27 @@ size_t Terminal::press(Key key, Modifier modifier) {
     const int firstFunction = int(Key::f1);
     const VTermKey vtermKey = k >= firstFunction ? VTermKey(VTERM_KEY_FUNCTION(k - firstFunction + 1)) : keys[k];
     stepBytes_ = 0;
-    vterm_keyboard_key(emulator_->vt, vtermKey, VTermModifier(modifier));
+    if (key == Key::escape && keyboardFlags(alternateScreen_) != 0)
+        writeToProgram(protocolKey(27, modifier));
+    else
+        vterm_keyboard_key(emulator_->vt, vtermKey, VTermModifier(modifier));
     return finishStep();
 }
 
 size_t Terminal::pressCtrl(char letter) {
-    send(std::string(1, char(letter & 0x1F)));
+    if (keyboardFlags(alternateScreen_) != 0)
+        send(protocolKey(letter | 0x20, Modifier::ctrl));
+    else
+        send(std::string(1, char(letter & 0x1F)));
     return finishStep();
 }
 
 size_t Terminal::pressAlt(char c) {
-    send(std::string{'\x1B', c});
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (keyboardFlags(alternateScreen_) != 0)
+        send(protocolKey(upper ? c | 0x20 : (unsigned char)c, upper ? Modifier(int(Modifier::alt) | int(Modifier::shift)) : Modifier::alt));
+    else
+        send(std::string{'\x1B', c});
     return finishStep();
 }
 

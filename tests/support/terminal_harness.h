@@ -71,6 +71,12 @@ struct TerminalOptions {
     bool separateStandardError = false;   // standard error into a pipe (standardError()), not the screen
     std::string standardInput;            // a file for standard input in place of the terminal; empty: the terminal
     bool controllingTerminal = true;      // false: standard streams on the terminal, but no controlling terminal
+    // The emulator answers the progressive keyboard protocol's question (CSI ? u) and, once the
+    // program turns its first level on, sends Esc, Alt and Ctrl with a key as CSI ... u.
+    bool keyboardProtocol = false;
+    // The emulator's default background as 0xRRGGBB, told to a program that asks (OSC 11);
+    // none: black, and the question goes unanswered.
+    std::optional<uint32_t> defaultBackground;
     Milliseconds quietTime{100};          // output is settled after this long without a byte
     Milliseconds deadline{30000};         // the longest any one wait may take
 };
@@ -99,9 +105,15 @@ public:
 
     // --- input: each sends, settles, and returns the bytes the program wrote in this step ---
     size_t press(Key key, Modifier modifier = Modifier::none);
-    size_t pressCtrl(char letter);  // Ctrl+A ... Ctrl+Z: 01h ... 1Ah
-    size_t pressAlt(char c);        // Esc, then the character
+    // Ctrl+A ... Ctrl+Z: 01h ... 1Ah; Alt: Esc, then the character. Under the keyboard
+    // protocol (and Esc in press()) as CSI code ; modifiers u.
+    size_t pressCtrl(char letter);
+    size_t pressAlt(char c);
     size_t type(std::string_view utf8);
+    // Turns the mouse wheel by notches (down if positive): on the alternate screen with alternate
+    // scroll (CSI ? 1007 h) it sends Up or Down a notch, as terminals do; elsewhere it scrolls
+    // the terminal's own history and the program gets nothing.
+    size_t wheel(int notches);
     void send(std::string_view bytes);  // raw bytes; starts a new step; does not wait
 
     // Gives the terminal a new size, as a window resized by its user: the emulator takes the
@@ -125,6 +137,9 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     bool alternateScreen() const { return alternateScreen_; }
     bool everAlternateScreen() const { return everAlternateScreen_; }
+    bool alternateScroll() const { return alternateScroll_; }
+    // The keyboard protocol's flags the program set on the main or the alternate screen (each has its own).
+    int keyboardFlags(bool alternate) const { return keyboardFlags_[alternate ? 1 : 0]; }
     const std::string& title() const { return title_; }
     int titleChanges() const { return titleChanges_; }
 
@@ -150,6 +165,8 @@ private:
     void reap(bool block);
     void drainStandardError();
     void writeToProgram(std::string_view bytes);
+    void watchOutput();
+    std::string protocolKey(int code, Modifier modifier) const;
     size_t finishStep();
 
     TerminalOptions options_;
@@ -165,6 +182,10 @@ private:
     bool cursorVisible_ = true;
     bool alternateScreen_ = false;
     bool everAlternateScreen_ = false;
+    bool alternateScroll_ = false;
+    int keyboardFlags_[2] = {0, 0};
+    int watchedScreen_ = 0;
+    size_t watched_ = 0;  // output up to here has been looked at for modes and questions
     std::string title_;
     int titleChanges_ = 0;
     termios modesBefore_{};

@@ -12,8 +12,9 @@ namespace selfdoc {
 
 namespace {
 
+// Names in place, not by address: fewer constants in the static viewer.
 struct ModifiedBase {
-    const char* name;
+    char name[5];
     uint8_t plainScan;
 };
 
@@ -27,7 +28,7 @@ constexpr std::array<ModifiedBase, 10> modifiedBases{{
 constexpr size_t modifierCount = 8;  // none, then 2 ... 8
 
 struct KeypadKey {
-    const char* name;
+    char name[6];
     Key key;
 };
 

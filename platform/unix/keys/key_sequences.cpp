@@ -12,15 +12,17 @@
 #include "platform/shared/short_text.h"
 #include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/terminal_replies.h"
 #include "platform/unix/terminfo/capability_lookup.h"
 
 namespace selfdoc {
 
 namespace {
 
+// Names in place, not by address: fewer constants in the static viewer.
 struct StandardKey {
-    const char* name;
-    int32_t code;
+    char name[6];
+    int16_t code;
 };
 
 // The key strings of terminfo's own names, with the key codes the translation knows them by.
@@ -34,6 +36,11 @@ constexpr StandardKey standardKeys[] = {
     {"kslt", keySelect},    {"ka1", keyA1},         {"ka3", keyA3},         {"kb2", keyB2},
     {"kc1", keyC1},         {"kc3", keyC3},         {"kbeg", keyBegin},       {"kmous", keyMouse},
 };
+
+int32_t answerCode(const TerminalReply& reply) {
+    if (reply.kind == TerminalReply::Kind::keyboardProtocol) return keyProtocolAnswer;
+    return reply.black ? keyBlackBackgroundAnswer : keyOtherBackgroundAnswer;
+}
 
 }  // namespace
 
@@ -66,9 +73,17 @@ void TerminalKeys::setUp(int fd, int escapeDelayMs) {
     };
     for (size_t k = 1; k < keyCount_; ++k) {
         const KeyString key = keys_[k];
-        size_t at = k;
-        for (; at > 0 && before(key, keys_[at - 1]); --at) keys_[at] = keys_[at - 1];
-        keys_[at] = key;
+        // Its place among the sorted ones found by halving, then the rest moved up.
+        size_t low = 0, high = k;
+        while (low < high) {
+            const size_t middle = (low + high) / 2;
+            if (before(key, keys_[middle]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        for (size_t at = k; at > low; --at) keys_[at] = keys_[at - 1];
+        keys_[low] = key;
     }
     keyCount_ = size_t(std::unique(keys_, keys_ + keyCount_, [](const KeyString& a, const KeyString& b) {
                            return a.length == b.length && std::memcmp(a.text, b.text, a.length) == 0;
@@ -99,6 +114,15 @@ TerminalKeys::Result TerminalKeys::read(bool wait) {
         if (status != Status::input) return {status, {}};
     }
     for (;;) {
+        const TerminalReply reply = readTerminalReply(pending_, pendingLength_);
+        if (reply.kind == TerminalReply::Kind::partial && pendingLength_ < sizeof pending_ &&
+            fill(escapeDelayMs_) == Status::input)
+            continue;
+        if (reply.kind != TerminalReply::Kind::none && reply.kind != TerminalReply::Kind::partial) {
+            pendingLength_ -= reply.length;
+            std::memmove(pending_, pending_ + reply.length, pendingLength_);
+            return {Status::input, {TerminalInput::Kind::keyCode, answerCode(reply)}};
+        }
         size_t matched = 0;
         int32_t code = 0;
         // The key strings are sorted: those that begin with the first n pending bytes lie

@@ -22,7 +22,8 @@ public:
     void setUp(int fd, int escapeDelayMs);
     // One byte, or the key code of a whole key string. With wait, blocks until there is one
     // (or a signal came); without, takes only what has arrived. A byte that begins a key
-    // string is held back for the escape delay to see whether the rest follows.
+    // string is held back for the escape delay to see whether the rest follows. An answer
+    // of the terminal to a question comes as one key code of its own (keyProtocolAnswer ...).
     Result read(bool wait);
     void putBack(TerminalInput input);
 

@@ -6,6 +6,7 @@
 #include "console/us_keyboard.h"
 #include "platform/unix/keys/extended_keys.h"
 #include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/protocol_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +17,9 @@ namespace {
 
 constexpr char32_t escape = 0x1B;
 
+// The tables keep their fields as narrow as their values: constants of the static viewer.
 struct KeyCodeKey {
-    int32_t keyCode;
+    int16_t keyCode;
     Key key;
 };
 
@@ -38,8 +40,8 @@ constexpr std::array<KeyCodeKey, 31> keyCodeKeys{{
 }};
 
 struct FunctionKeyRun {
-    int first;  // the n of keyF(n)
-    int count;
+    uint8_t first;  // the n of keyF(n)
+    uint8_t count;
     uint8_t firstScan;
 };
 
@@ -52,13 +54,14 @@ constexpr std::array<FunctionKeyRun, 8> functionKeyRuns{{
     {49, 10, scan::altF1}, {59, 2, scan::altF11},
 }};
 
+// Names in place, not by address: fewer constants in the static viewer.
 struct NamedKey {
-    std::string_view name;
+    char name[4];
     Key key;
 };
 
 struct FinalKey {
-    char32_t final;
+    char final;
     Key key;
 };
 
@@ -76,7 +79,7 @@ constexpr std::array<FinalKey, 29> keypadFinals{{
 
 // Esc [ sequences, as written after the bracket, that terminals send for keys when they
 // are not in the mode their terminfo entry describes (cursor keys in normal mode, say).
-constexpr std::array<NamedKey, 33> controlSequenceKeys{{
+constexpr std::array<NamedKey, 36> controlSequenceKeys{{
     {"A", {0x00, scan::up}},   {"B", {0x00, scan::down}},   {"C", {0x00, scan::right}},   {"D", {0x00, scan::left}},
     {"H", {0x00, scan::home}},   {"F", {0x00, scan::end}},   {"E", {0x00, scan::keypadCentre}},   {"Z", {0x00, scan::tab}},
     {"1~", {0x00, scan::home}},  {"2~", {0x00, scan::insert}},  {"3~", {0x00, scan::del}},  {"4~", {0x00, scan::end}},
@@ -86,6 +89,7 @@ constexpr std::array<NamedKey, 33> controlSequenceKeys{{
     {"20~", {0x00, scan::f9}}, {"21~", {0x00, scan::f10}}, {"23~", {0x00, scan::f11}}, {"24~", {0x00, scan::f12}},
     {"[A", {0x00, scan::f1}},  {"[B", {0x00, scan::f2}},  {"[C", {0x00, scan::f3}},  {"[D", {0x00, scan::f4}},
     {"[E", {0x00, scan::f5}},
+    {"P", {0x00, scan::f1}},   {"Q", {0x00, scan::f2}},   {"S", {0x00, scan::f4}},  // F1 F2 F4 of the keyboard protocol
 }};
 
 constexpr bool isCharacter(const std::optional<TerminalInput>& input) {
@@ -108,8 +112,9 @@ Key decodeControlSequence(InputQueue& more) {
         if (next->value < 0x40) continue;
         if (length == 0 && next->value == '[') continue;  // Esc [ [ A: F1 of the Linux console
         const std::string_view text(sequence, length + 1);
+        if (next->value == 'u') return keyForProtocolParameters(text.substr(0, length));
         for (const NamedKey& entry : controlSequenceKeys)
-            if (entry.name == text) return entry.key;
+            if (text == entry.name) return entry.key;
         return unknownKey;
     }
     return unknownKey;
@@ -195,7 +200,7 @@ Key keyForKeyCode(int32_t keyCode) {
 
 Key keyForKeypadFinal(char32_t final) {
     for (const FinalKey& entry : keypadFinals)
-        if (entry.final == final) return entry.key;
+        if (char32_t(entry.final) == final) return entry.key;
     return unknownKey;
 }
 

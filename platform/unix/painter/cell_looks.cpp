@@ -27,7 +27,9 @@ void CellLooks::setUp(ColourMode colours, GlyphSet glyphs) {
         styleKey_[byte] = selfdoc::styleKeyOf(style_[byte]);
         glyph_[byte] = glyphFor(uint8_t(byte), glyphs);
         glyphLength_[byte] = uint8_t(encodeUtf8(glyph_[byte], glyphText_[byte]));
+        blackBackground_[byte] = style_[byte].background == 0 && !style_[byte].reverse;
     }
+    blackBlanksCleared_ = false;
 }
 
 }  // namespace selfdoc

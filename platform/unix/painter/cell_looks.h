@@ -26,7 +26,14 @@ public:
     void setUp(ColourMode colours, GlyphSet glyphs);
 
     // A blank keeps its foreground too: terminals draw the cursor standing on it in that colour.
-    Look lookOf(Cell cell) const { return Look(glyph_[cell.character]) << 12 | styleKey_[cell.attribute]; }
+    Look lookOf(Cell cell) const {
+        const Look glyph = Look(glyph_[cell.character]) << 12;
+        return glyph == clearedLook && blackBlanksCleared_ && blackBackground_[cell.attribute] ? clearedLook
+                                                                                             : glyph | styleKey_[cell.attribute];
+    }
+    // The terminal's own background is black: a blank on black looks as one in its own colours,
+    // and is taken for one, so that the terminal's erase may leave it even without bce.
+    void clearBlackBlanks() { blackBlanksCleared_ = true; }
     const CellStyle& styleOf(uint8_t attribute) const { return style_[attribute]; }
     uint16_t styleKeyOf(uint8_t attribute) const { return styleKey_[attribute]; }
     // The glyph's bytes as the terminal takes them (UTF-8, or ASCII).
@@ -39,6 +46,8 @@ private:
     char32_t glyph_[256] = {};
     char glyphText_[256][4] = {};
     uint8_t glyphLength_[256] = {};
+    bool blackBackground_[256] = {};  // black background, not in reverse
+    bool blackBlanksCleared_ = false;
 };
 
 }  // namespace selfdoc

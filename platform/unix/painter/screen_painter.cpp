@@ -38,6 +38,14 @@ void ScreenPainter::forget() {
     state.regionKnown = false;
 }
 
+// Where the terminal erases in the pen's colours (bce) that costs nothing already.
+void ScreenPainter::clearBlackBlanks() {
+    if (terminal_.backColourErase) return;
+    looks_.clearBlackBlanks();
+    screens_[0].clearBlackBlanks();
+    screens_[1].clearBlackBlanks();
+}
+
 // The attribute of the blanks the screen holds most of, where clearing in its colours saves
 // writing them; none where the terminal clears only in its own colours or has cells beyond the screen.
 std::optional<uint8_t> ScreenPainter::clearingAttribute(const VideoBuffer& video) const {
@@ -219,7 +227,13 @@ void ScreenPainter::finish() {
 }
 
 void ScreenPainter::leave(const VideoBuffer& video, int promptRow) {
-    // Without an erase, or on a screen still to be drawn, the prompt's row is painted as the others.
+    // A screen still to be drawn (the main screen after the alternate one) is cleared first,
+    // so that the prompt's row is left to the erase as well.
+    if ((clearNeeded_ || noticeShown_) && terminal_.el.value != nullptr && promptRow < screenRows) {
+        noticeShown_ = false;
+        clearScreen(clearingAttribute(video));
+    }
+    // Without an erase the prompt's row is painted as the others.
     const bool erasable = terminal_.el.value != nullptr && !clearNeeded_ && !noticeShown_ && promptRow < screenRows;
     if (erasable)
         paintChangedRows(writer_, *shown_, video, Rows{promptRow, screenRows - 1});

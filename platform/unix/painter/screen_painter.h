@@ -29,6 +29,9 @@ public:
     void setSize(int rows, int columns);
     // The terminal may show anything and be in any mode (after a stop, say).
     void forget();
+    // The terminal's own background is black: blanks on black are left to its erase, where
+    // it erases only in its own colours.
+    void clearBlackBlanks();
 
     // Sends only the cells that differ from what the terminal shows, scrolling a region
     // where rows moved by one, then places the cursor where the buffer has it (unless it is

@@ -71,4 +71,11 @@ void ShownScreen::openRow(int row, Look look) {
     rowDrawn_[row] = false;
 }
 
+// They look the same where the terminal's own background is black.
+void ShownScreen::clearBlackBlanks() {
+    for (auto& row : looks_)
+        for (Look& look : row)
+            if (isBlank(look) && backgroundOf(look) == 0) look = clearedLook;
+}
+
 }  // namespace selfdoc

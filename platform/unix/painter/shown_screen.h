@@ -31,6 +31,8 @@ public:
     void moveRows(int from, int to, int count);
     // A row the terminal scrolled in: every cell the look, nothing drawn.
     void openRow(int row, Look look);
+    // Blanks on black are taken for blanks in the terminal's own colours from now on.
+    void clearBlackBlanks();
 
 private:
     Look looks_[screenRows][screenColumns] = {};

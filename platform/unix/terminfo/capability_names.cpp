@@ -10,8 +10,8 @@ constexpr StandardCapability flags[] = {{"am", 1}, {"xenl", 4}, {"xon", 20}, {"b
 constexpr StandardCapability numbers[] = {{"cols", 0}, {"lines", 2}, {"colors", 13}};
 constexpr StandardCapability strings[] = {
     {"cr", 2},       {"csr", 3},      {"clear", 5},    {"el", 6},       {"hpa", 8},      {"cup", 10},
-    {"cud1", 11},    {"cub1", 14},    {"cnorm", 16},   {"cuf1", 17},    {"bold", 27},    {"rev", 34},
-    {"ech", 37},     {"sgr0", 39},    {"kbs", 55},     {"kdch1", 59},   {"kcud1", 61},   {"khome", 76},
+    {"cud1", 11},    {"cub1", 14},    {"cnorm", 16},   {"cuf1", 17},    {"bold", 27},    {"smcup", 28},   {"rev", 34},
+    {"ech", 37},     {"sgr0", 39},    {"rmcup", 40},   {"kbs", 55},     {"kdch1", 59},   {"kcud1", 61},   {"khome", 76},
     {"kich1", 77},   {"kcub1", 79},   {"knp", 81},     {"kpp", 82},     {"kcuf1", 83},   {"kind", 84},
     {"kri", 85},     {"kcuu1", 87},   {"rmkx", 88},    {"smkx", 89},    {"dch", 105},    {"ich", 108},
     {"cub", 111},    {"cuf", 112},    {"vpa", 127},    {"ind", 129},    {"ri", 130},     {"ka1", 139},
@@ -24,7 +24,7 @@ constexpr StandardCapability strings[] = {
 template <size_t count>
 int find(const StandardCapability (&table)[count], std::string_view name) {
     for (const StandardCapability& placed : table)
-        if (name == placed.name) return placed.index;
+        if (sameName(name, placed.name)) return placed.index;
     return -1;
 }
 
@@ -44,6 +44,10 @@ int functionKeyIndex(std::string_view name) {
 }
 
 }  // namespace
+
+bool sameName(std::string_view name, const char* other) {
+    return (name.size() < 2 || (other[0] == name[0] && other[1] == name[1])) && name == other;
+}
 
 std::span<const StandardCapability> standardFlags() { return flags; }
 std::span<const StandardCapability> standardNumbers() { return numbers; }

@@ -12,8 +12,13 @@ int standardFlagIndex(std::string_view name);
 int standardNumberIndex(std::string_view name);
 int standardStringIndex(std::string_view name);
 
+// The name in place, not by address: the table is a tenth of the static viewer's constants.
+// Whether a capability's name is `name`: its first two bytes are weighed before the rest, as
+// the viewer's start asks for a few hundred names among hundreds.
+bool sameName(std::string_view name, const char* other);
+
 struct StandardCapability {
-    const char* name;
+    char name[7];
     short index;
 };
 // The capabilities found by index, kf0 to kf63 aside.

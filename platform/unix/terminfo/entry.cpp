@@ -129,7 +129,7 @@ int TerminfoEntry::extendedIndex(Kind kind, std::string_view name) const {
         count = extended_.stringCount;
     }
     for (size_t k = 0; k < count; ++k)
-        if (name == nameTable_ + shortAt(nameOffsets_ + 2 * (first + k))) return int(k);
+        if (sameName(name, nameTable_ + shortAt(nameOffsets_ + 2 * (first + k)))) return int(k);
     return -1;
 }
 
