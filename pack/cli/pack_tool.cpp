@@ -35,8 +35,7 @@ std::string_view asText(const Bytes& bytes) {
 
 // The -t title in code page 437, or the default: INPUT's file name, cut to fit and with
 // '?' (or the replacement) for what code page 437 cannot show.
-Result<std::string> titleFor(const Options& options) {
-    DecodeSettings settings = decodeSettingsFor(options);
+Result<std::string> titleFor(const Options& options, DecodeSettings settings) {
     if (options.title) {
         const Result<std::string> encoded = encodeTitle(*options.title, settings);
         if (!encoded)
@@ -63,12 +62,12 @@ Result<std::string> readFile(const std::string& path, size_t limit) {
 }
 
 // INPUT's text: gzip read through, a binary file refused unless an encoding asks for its bytes.
-Result<std::string> readDocumentInput(const Options& options) {
-    const size_t limit = inputLimitFor(decodeSettingsFor(options));
+Result<std::string> readDocumentInput(const Options& options, const DecodeSettings& settings) {
+    const size_t limit = inputLimitFor(settings);
     Result<std::string> bytes = readFile(options.input, limit);
     if (!bytes) return bytes;
     // Too large to fit whatever it holds: said before anything about what it holds.
-    if (bytes->size() > limit) return about(displayName(options.input), PackError(tooLargeToRead(decodeSettingsFor(options))));
+    if (bytes->size() > limit) return about(displayName(options.input), PackError(tooLargeToRead(settings)));
     Result<std::string> text = textOfInput(std::move(*bytes), limit, options.encoding != Encoding::automatic);
     if (!text) return about(displayName(options.input), text.error());
     return text;
@@ -181,15 +180,19 @@ void tellAuthor(const std::string& file, const DecodedDocument& document) {
 
 }  // namespace
 
+// The settings are worked out once, and the document decoded once, for the image and for
+// what the author is told.
 Status packViewer(const Options& options, const std::string& toolFolder) {
-    const Result<std::string> title = titleFor(options);
+    const DecodeSettings settings = decodeSettingsFor(options);
+    const Result<std::string> title = titleFor(options, settings);
     if (!title) return title.error();
     if (sameFile(options.input, options.output))
         return usageError("OUTPUT is INPUT itself (" + displayName(options.output) +
                           (options.input == "-" ? ", read as standard input" : "") + "); name another file");
-    const Result<std::string> input = readDocumentInput(options);
+    const Result<std::string> input = readDocumentInput(options, settings);
     if (!input) return input.error();
-    const Result<Bytes> image = packDocument(*input, *title, decodeSettingsFor(options));
+    const DecodedDocument document = decodeDocument(*input, settings);
+    const Result<Bytes> image = packDecoded(document, *title, settings);
     if (!image) return about(displayName(options.input), image.error());
 
     const Result<Bytes> program = programCarrying(*image, options, toolFolder);
@@ -201,20 +204,20 @@ Status packViewer(const Options& options, const std::string& toolFolder) {
     else if (isDosExe(*program))
         std::printf("%s: written as an MZ program (.EXE): the document is more than a .COM program holds\n",
                     displayName(options.output).c_str());
-    tellAuthor(displayName(options.input), decodeDocument(*input, decodeSettingsFor(options)));
+    tellAuthor(displayName(options.input), document);
     return Done{};
 }
 
 Result<Verdict> checkInput(const Options& options) {
-    if (const Result<std::string> title = titleFor(options); !title) return title.error();
-    const Result<std::string> input = readDocumentInput(options);
+    const DecodeSettings settings = decodeSettingsFor(options);
+    if (const Result<std::string> title = titleFor(options, settings); !title) return title.error();
+    const Result<std::string> input = readDocumentInput(options, settings);
     if (!input) return input.error();
     const std::string file = displayName(options.input);
-    if (input->size() > inputLimitFor(decodeSettingsFor(options))) {
-        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(decodeSettingsFor(options))}).c_str());
+    if (input->size() > inputLimitFor(settings)) {
+        std::printf("%s\n", formatFinding(file, {{}, Severity::error, tooLargeToRead(settings)}).c_str());
         return Verdict::needsAttention;
     }
-    const DecodeSettings settings = decodeSettingsFor(options);
     const std::vector<Finding> findings = bySeverity(checkDocument(decodeDocument(*input, settings)));
     for (const Finding& finding : findings) std::printf("%s\n", formatFinding(file, finding).c_str());
     std::printf("%s\n", findingsSummary(findings).c_str());

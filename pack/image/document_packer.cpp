@@ -35,7 +35,11 @@ std::string tooLargeToRead(const DecodeSettings& settings) {
 Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
                                           const DecodeSettings& settings) {
     if (input.size() > inputLimitFor(settings)) return PackError{tooLargeToRead(settings)};
-    const DecodedDocument document = decodeDocument(input, settings);
+    return packDecoded(decodeDocument(input, settings), title, settings);
+}
+
+Result<std::vector<uint8_t>> packDecoded(const DecodedDocument& document, std::string_view title,
+                                         const DecodeSettings& settings) {
     // Size first: no character needs mending in a text that cannot fit anyway.
     if (const std::optional<std::string> tooLarge = tooLargeMessage(document)) return PackError(*tooLarge);
     if (!document.problems.empty()) return unpackable(document.problems);

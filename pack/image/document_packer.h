@@ -17,6 +17,10 @@ namespace selfdoc {
 Result<std::vector<uint8_t>> packDocument(std::string_view input, std::string_view title,
                                           const DecodeSettings& settings);
 
+// The same for a document already decoded with settings.
+Result<std::vector<uint8_t>> packDecoded(const DecodedDocument& document, std::string_view title,
+                                         const DecodeSettings& settings);
+
 // Why an input longer than inputLimitFor(settings) is refused unread.
 std::string tooLargeToRead(const DecodeSettings& settings);
 

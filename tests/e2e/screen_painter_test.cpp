@@ -42,17 +42,17 @@ struct TerminalType {
 };
 
 const TerminalType terminalTypes[] = {
-    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x74b77b4eacec2a53u, 0xa76062c265101da3u},
-    {"xterm", "xterm", false, GlyphSet::unicode, 0x41159b4d52c3fb0au, 0x0f06c1bdd58e7b0du},
-    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0xd1a683eb7304efb8u},
-    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0xd1a683eb7304efb8u},
-    {"linux", "linux", false, GlyphSet::unicode, 0xd4b10ff23468522cu, 0x0ad8a5365f09617eu},
-    {"vt220", "vt220", false, GlyphSet::unicode, 0xa3393d0a18a1d842u, 0x1e8fa62af045b3e3u},
-    {"vt100", "vt100", false, GlyphSet::unicode, 0xb4cd793ea6cd7bb5u, 0xe097629082dc3c48u},
-    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x2893edc8f22235f6u, 0x3cfc0520bb324886u},
-    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1fb9b7a3eea68d81u, 0xabba8f4adffde663u},
-    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xe6bb0e1bb835e0d9u, 0x597d3c000c411b85u},
-    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x7dc897c5db1b0516u, 0x621a1efdb193ec7au, 30, 100},
+    {"xterm_256color", "xterm-256color", false, GlyphSet::unicode, 0x74b77b4eacec2a53u, 0xa037e3e9778e081du},
+    {"xterm", "xterm", false, GlyphSet::unicode, 0x41159b4d52c3fb0au, 0x5453ae2b4b4cace8u},
+    {"screen_256color", "screen-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x19825c7c28dbe770u},
+    {"tmux_256color", "tmux-256color", false, GlyphSet::unicode, 0x5c0fcf56466daf9au, 0x19825c7c28dbe770u},
+    {"linux", "linux", false, GlyphSet::unicode, 0xd4b10ff23468522cu, 0xbe148d0e03e2693eu},
+    {"vt220", "vt220", false, GlyphSet::unicode, 0xa3393d0a18a1d842u, 0x904a52cb840cf91du},
+    {"vt100", "vt100", false, GlyphSet::unicode, 0xb4cd793ea6cd7bb5u, 0xd3f0242dd3813a52u},
+    {"NO_COLOR", "xterm-256color", true, GlyphSet::unicode, 0x2893edc8f22235f6u, 0x1064d9a9d5f605a0u},
+    {"C_locale", "xterm-256color", false, GlyphSet::ascii, 0x1fb9b7a3eea68d81u, 0xdf0422321faa1081u},
+    {"POSIX_locale_8_colours", "xterm", false, GlyphSet::ascii, 0xe6bb0e1bb835e0d9u, 0xcb784e2ce73f821cu},
+    {"xterm_256color_30x100", "xterm-256color", false, GlyphSet::unicode, 0x7dc897c5db1b0516u, 0xe7e2aa9b66d1af5eu, 30, 100},
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }

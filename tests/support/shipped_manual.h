@@ -12,6 +12,6 @@ std::string shippedManualText();
 std::string shippedManualTitle();
 
 // Where the manual's line table lands in the data space, as in the original's layout.
-inline constexpr uint16_t shippedManualTableAddress = 0x2B4D;
+inline constexpr uint16_t shippedManualTableAddress = 0x2BF1;
 
 }  // namespace selfdoc::test
