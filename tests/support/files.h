@@ -11,11 +11,16 @@
 
 namespace selfdoc::test {
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file, or nothing when it cannot be read. A read that fails after the
+// open (a /proc file whose process has just ended) is nothing too, not an exception.
 inline std::optional<std::string> fileContent(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 // The whole content of a file; empty when it cannot be read.

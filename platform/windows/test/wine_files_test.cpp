@@ -40,10 +40,15 @@ protected:
         ASSERT_TRUE(wine.awaitRow(1, "First line.", 20)) << wine.errors();
     }
 
-    // T, the name, Enter: the write command as typed.
+    // T, the name, Enter: the write command as typed, each step once the last one shows, so no
+    // burst of keys meets a console that is slow to read them.
     void writeTo(const std::string& name) {
-        for (const Key key : std::vector<Key>{keys::typed('t')} + keys::typing(name) + std::vector<Key>{keys::enter})
-            wine.send(key);
+        const std::string prompt = "  ENTER: ";
+        wine.send(keys::typed('t'));
+        ASSERT_TRUE(wine.awaitRow(5, prompt, 10)) << wine.paneText();
+        for (const Key key : keys::typing(name)) wine.send(key);
+        ASSERT_TRUE(wine.awaitRow(5, prompt + name, 10)) << wine.paneText();
+        wine.send(keys::enter);
     }
 
     void quit() {
@@ -56,10 +61,10 @@ protected:
 
 TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
     ASSERT_NO_FATAL_FAILURE(startViewer());
-    writeTo("new.txt");
+    ASSERT_NO_FATAL_FAILURE(writeTo("new.txt"));
     ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
     writeContent(wine.folder() / "old.txt", std::string(200, 'x'));
-    writeTo("old.txt");
+    ASSERT_NO_FATAL_FAILURE(writeTo("old.txt"));
     ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
     quit();
     EXPECT_EQ(fileContent(wine.folder() / "new.txt"), written);
@@ -71,11 +76,11 @@ TEST_F(WineViewer, WritesANewFileAndReplacesAnOldOneWhole) {
 TEST_F(WineViewer, SaysWhyAWriteFailedAndLeavesNothing) {
     ASSERT_NO_FATAL_FAILURE(startViewer());
     fs::create_directory(wine.folder() / "folder");
-    writeTo("folder");
+    ASSERT_NO_FATAL_FAILURE(writeTo("folder"));
     ASSERT_TRUE(wine.awaitRow(24, "Not written: folder: ", 5)) << wine.lastRow();
     EXPECT_GT(wine.lastRow().find_last_not_of(' '), std::string("Not written: folder: ").size())
         << "a reason given: " << wine.lastRow();
-    writeTo("missing\\new.txt");
+    ASSERT_NO_FATAL_FAILURE(writeTo("missing\\new.txt"));
     ASSERT_TRUE(wine.awaitRow(24, "Not written: missing\\new.txt: ", 5)) << wine.lastRow();
     quit();
     EXPECT_TRUE(fs::is_directory(wine.folder() / "folder"));
@@ -93,6 +98,19 @@ bool setImmutable(const fs::path& folder, bool immutable) {
     return set;
 }
 
+// A folder made immutable where that is allowed, and writable again when the test ends however
+// it ends, so the run's folder can be removed.
+struct ImmutableFolder {
+    explicit ImmutableFolder(fs::path folder) : path(std::move(folder)), set(setImmutable(path, true)) {}
+    ~ImmutableFolder() {
+        if (set) setImmutable(path, false);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    fs::path path;
+    bool set;
+};
+
 // The names the rename path cannot take, and the viewer's own file: each keeps its old content
 // or gets the whole text, and a refusal says why.
 TEST_F(WineViewer, ALinkedFileAnUnwritableFolderAndItsOwnFileEachKeepOrGetTheWholeText) {
@@ -103,7 +121,8 @@ TEST_F(WineViewer, ALinkedFileAnUnwritableFolderAndItsOwnFileEachKeepOrGetTheWho
     fs::create_hard_link(folder / "linked.txt", folder / "other.txt");
     fs::create_directory(folder / "kept");
     writeContent(folder / "kept" / "old.txt", oldContent);
-    const bool immutable = setImmutable(folder / "kept", true);
+    ImmutableFolder kept(folder / "kept");
+    const bool immutable = kept.set;
     const std::string viewer = fileContent(folder / "viewer.exe").value_or("");
     struct Case {
         const char* name;
@@ -118,13 +137,12 @@ TEST_F(WineViewer, ALinkedFileAnUnwritableFolderAndItsOwnFileEachKeepOrGetTheWho
     if (immutable) cases.push_back({"kept\\old.txt", "Esc=Quit"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeTo(c.name);
-        EXPECT_TRUE(wine.awaitRow(24, c.row, 10)) << wine.lastRow();
+        ASSERT_NO_FATAL_FAILURE(writeTo(c.name));
+        ASSERT_TRUE(wine.awaitRow(24, c.row, 10)) << wine.paneText();
         wine.send(keys::down);  // the status row drawn again, for the next case
-        EXPECT_TRUE(wine.awaitRow(24, "Esc=Quit", 10)) << wine.lastRow();
+        ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 10)) << wine.paneText();
     }
     quit();
-    if (immutable) setImmutable(folder / "kept", false);
     EXPECT_EQ(fileContent(folder / "viewer.exe"), viewer);
     EXPECT_EQ(fileContent(folder / "linked.txt"), written);
     EXPECT_EQ(fileContent(folder / "other.txt"), written) << "the second name sees the text too";
@@ -143,7 +161,7 @@ TEST_F(WineViewer, PrintsToTheLpt1DeviceWhereThereIsNoPrinter) {
     fs::remove(link, ignored);
     fs::create_symlink(wine.folder() / "printed.txt", link);
     writeContent(wine.folder() / "printed.txt", "");
-    writeTo("lpt1");
+    writeTo("lpt1");  // on a failure, still on to the link's removal
     // The first program of the prefix that loads the printing functions waits for wine's spooler service.
     const bool done = wine.awaitRow(24, "Esc=Quit", printingSeconds);
     quit();
@@ -157,7 +175,7 @@ TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
     PrivateSpooler spooler;
     ASSERT_EQ(spooler.start({"lpt1test"}), "");
     ASSERT_NO_FATAL_FAILURE(startViewer(spooler.environment()));
-    writeTo("LPT1");
+    ASSERT_NO_FATAL_FAILURE(writeTo("LPT1"));
     EXPECT_EQ(spooler.job("lpt1test", printingSeconds).value_or("(no job)"), written) << rowText(wine.screen().cells, 24);
     quit();
 }
@@ -165,7 +183,7 @@ TEST_F(WineViewer, PrintsARawJobOnTheDefaultPrinter) {
 TEST_F(WineViewer, WritesTheTextAsWindowsReadsItUtf8WithCrLf) {
     ASSERT_EQ(wine.start(windowsViewerFor(packedSpace("\xC9\xCD Ga\x89tan\n~1Ecolour~07\n", "Files")), {}), "");
     ASSERT_TRUE(wine.awaitRow(1, "\xC9\xCD Ga\x89tan", 20)) << wine.errors();
-    writeTo("readable.txt");
+    ASSERT_NO_FATAL_FAILURE(writeTo("readable.txt"));
     ASSERT_TRUE(wine.awaitRow(24, "Esc=Quit", 5)) << wine.lastRow();
     quit();
     EXPECT_EQ(fileContent(wine.folder() / "readable.txt"), "\xE2\x95\x94\xE2\x95\x90 Ga\xC3\xABtan\r\n~1Ecolour~07\r\n");

@@ -250,6 +250,8 @@ std::optional<int> WineRun::awaitExit(double seconds) {
     }
 }
 
+std::string WineRun::paneText() const { return tmux("capture-pane -p"); }
+
 std::string WineRun::errors() const { return fileContent(folder_ / "stderr.txt").value_or(""); }
 
 namespace {

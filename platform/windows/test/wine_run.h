@@ -43,6 +43,8 @@ public:
     // Whether pane row `row` comes to begin with `text` within `seconds`; lastRow() is what it showed.
     bool awaitRow(int row, const std::string& text, double seconds);
     const std::string& lastRow() const { return lastRow_; }
+    // The whole pane as plain text, for a failure's message.
+    std::string paneText() const;
     // The viewer's exit status once it has ended (at most `seconds`), or nothing.
     std::optional<int> awaitExit(double seconds);
     // What the viewer wrote to its standard error.
