@@ -316,6 +316,8 @@ int run(const Options& options) {
             const auto onTmux = [&](Program program, ViewerKind kind) {
                 program.term = tmux.term;
                 program.defaultBackground = rgb;
+                // As tmux sends them to its panes, and as its terminal type's key strings say.
+                program.keyStrings = {{e2e::Key::home, "\x1B[1~"}, {e2e::Key::end, "\x1B[4~"}};
                 progress(program.label + ": key script");
                 ViewerResult viewer{program,
                                     runScript(program, keyScript(kind, shape, text.search), ownProgram(), options.workFolder),

@@ -40,6 +40,7 @@ e2e::TerminalOptions terminalFor(const Program& program, const std::vector<std::
     options.environment = program.environment;
     options.keyboardProtocol = program.keyboardProtocol;
     options.defaultBackground = program.defaultBackground;
+    options.keyStrings = program.keyStrings;
     options.separateStandardError = true;
     options.quietTime = quietTime;
     return options;

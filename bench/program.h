@@ -20,6 +20,7 @@ struct Program {
     std::string term = "xterm-256color";
     bool keyboardProtocol = false;               // the terminal speaks the progressive keyboard protocol
     std::optional<uint32_t> defaultBackground;   // 0xRRGGBB, told to a viewer that asks (OSC 11)
+    std::vector<std::pair<e2e::Key, std::string>> keyStrings;  // keys the terminal type sends its own way
 };
 
 // selfdoc: the packed viewer on its own. less: the text file, keeping the screen and cutting long lines.

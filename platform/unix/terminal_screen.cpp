@@ -85,16 +85,18 @@ const char* TerminalScreen::open() {
     enterRawMode();
 
     out_.attach(fd_);
+    // Asked at once, so that an answer may be in by the first screen, which waits for none;
+    // later ones come among the keys, whenever they come.
+    modes_.setUp();
+    char questions[32];
+    out_.put(questions, modes_.questions(questions, sizeof questions));
+    out_.flush();
     painter_.setUp(out_, colourMode(), localeGlyphSet());
     keys_.setUp(fd_, escapeDelayMs);
-    modes_.setUp();
     readSize();
     painter_.setSize(rows_, columns_);
     setLeaveBytes();
-    // The answers come among the keys, whenever they come: the first screen waits for none.
     enterModes();
-    char questions[32];
-    out_.put(questions, modes_.questions(questions, sizeof questions));
     return nullptr;
 }
 
@@ -153,7 +155,15 @@ void TerminalScreen::showSizeNotice() {
     painter_.showNotice(notice);
 }
 
+// The answers that have come by now, before the first screen is painted: it is painted as
+// they say, at no cost in time.
+void TerminalScreen::takeArrivedAnswers() {
+    while (const std::optional<int32_t> answer = keys_.readAnswer()) answered(*answer);
+}
+
 void TerminalScreen::present(const VideoBuffer& video) {
+    if (!presented_) takeArrivedAnswers();
+    presented_ = true;
     if (tooSmall())
         showSizeNotice();
     else

@@ -50,6 +50,7 @@ private:
     void resume();
     void enterModes();
     void answered(int32_t answer);
+    void takeArrivedAnswers();
     void showSizeNotice();
     [[noreturn]] void terminalGone();
 
@@ -63,6 +64,7 @@ private:
     TerminalModes modes_;
     char problem_[160] = {};
     bool builtIn_ = false;
+    bool presented_ = false;
 };
 
 }  // namespace selfdoc

@@ -513,8 +513,12 @@ size_t Terminal::press(Key key, Modifier modifier) {
     const int firstFunction = int(Key::f1);
     const VTermKey vtermKey = k >= firstFunction ? VTermKey(VTERM_KEY_FUNCTION(k - firstFunction + 1)) : keys[k];
     stepBytes_ = 0;
+    const auto own = std::find_if(options_.keyStrings.begin(), options_.keyStrings.end(),
+                                  [key](const auto& entry) { return entry.first == key; });
     if (key == Key::escape && keyboardFlags(alternateScreen_) != 0)
         writeToProgram(protocolKey(27, modifier));
+    else if (own != options_.keyStrings.end() && modifier == Modifier::none)
+        writeToProgram(own->second);
     else
         vterm_keyboard_key(emulator_->vt, vtermKey, VTermModifier(modifier));
     return finishStep();

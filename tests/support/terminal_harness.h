@@ -77,6 +77,9 @@ struct TerminalOptions {
     // The emulator's default background as 0xRRGGBB, told to a program that asks (OSC 11);
     // none: black, and the question goes unanswered.
     std::optional<uint32_t> defaultBackground;
+    // Keys this terminal type sends otherwise than the emulator (tmux: Home and End as
+    // ESC [ 1 ~ and ESC [ 4 ~), sent in place of the emulator's own when pressed alone.
+    std::vector<std::pair<Key, std::string>> keyStrings;
     Milliseconds quietTime{100};          // output is settled after this long without a byte
     Milliseconds deadline{30000};         // the longest any one wait may take
 };

@@ -1,8 +1,12 @@
 // The terminal's answers among its keys: each answer the viewer asks for, cut short or whole, and what is no answer.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 
+#include "platform/unix/keys/key_codes.h"
+#include "platform/unix/keys/key_sequences.h"
 #include "platform/unix/keys/terminal_replies.h"
 
 namespace selfdoc {
@@ -52,6 +56,45 @@ TEST(TerminalReplies, AnswersAreToldApartFromKeysAndTheirBackgroundJudged) {
         EXPECT_EQ(int(reply.kind), int(c.kind)) << shown;
         EXPECT_EQ(reply.length, c.length) << shown;
         EXPECT_EQ(reply.black, c.black) << shown;
+    }
+}
+
+// Before the first screen the viewer takes the answers that have come, never waiting and
+// never taking a key: what it leaves is read afterwards as it arrived.
+TEST(TerminalReplies, TheAnswersThatHaveComeAreTakenWithoutWaitingAndTheKeysBehindThemKept) {
+    const std::string black = "\x1B]11;rgb:0000/0000/0000\x1B\\";
+    const TerminalInput j{TerminalInput::Kind::character, 'j'};
+    const TerminalInput blackAnswer{TerminalInput::Kind::keyCode, keyBlackBackgroundAnswer};
+    struct Case {
+        const char* name;
+        std::string arrived;
+        std::vector<int32_t> answers;        // what readAnswer takes, in order
+        std::vector<TerminalInput> thenRead;  // what the key reader reads after it
+    };
+    const Case cases[] = {
+        {"nothing yet", "", {}, {}},
+        {"both answers, then a key", "\x1B[?0u" + black + "j", {keyProtocolAnswer, keyBlackBackgroundAnswer}, {j}},
+        {"a key first: the answer behind it comes among the keys", "j" + black, {}, {j, blackAnswer}},
+        {"half an answer: not waited for", black.substr(0, 10), {}, {}},
+        {"another background", "\x1B]11;rgb:ffff/ffff/ffff\x07", {keyOtherBackgroundAnswer}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], c.arrived.data(), c.arrived.size()), ssize_t(c.arrived.size()));
+        TerminalKeys keys;
+        keys.setUp(ends[0], 0);
+        std::vector<int32_t> answers;
+        while (const std::optional<int32_t> answer = keys.readAnswer()) answers.push_back(*answer);
+        EXPECT_EQ(answers, c.answers);
+        for (const TerminalInput& expected : c.thenRead) {
+            const TerminalKeys::Result next = keys.read(false);
+            ASSERT_EQ(int(next.status), int(TerminalKeys::Status::input));
+            EXPECT_EQ(next.input, expected);
+        }
+        close(ends[1]);
+        close(ends[0]);
     }
 }
 

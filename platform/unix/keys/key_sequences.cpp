@@ -107,6 +107,16 @@ TerminalKeys::Status TerminalKeys::fill(int timeoutMs) {
     return Status::input;
 }
 
+std::optional<int32_t> TerminalKeys::readAnswer() {
+    if (putBackCount_ > 0) return std::nullopt;
+    if (pendingLength_ < sizeof pending_) fill(0);
+    const TerminalReply reply = readTerminalReply(pending_, pendingLength_);
+    if (reply.kind == TerminalReply::Kind::none || reply.kind == TerminalReply::Kind::partial) return std::nullopt;
+    pendingLength_ -= reply.length;
+    std::memmove(pending_, pending_ + reply.length, pendingLength_);
+    return answerCode(reply);
+}
+
 TerminalKeys::Result TerminalKeys::read(bool wait) {
     if (putBackCount_ > 0) return {Status::input, putBack_[--putBackCount_]};
     if (pendingLength_ == 0) {

@@ -25,6 +25,9 @@ public:
     // string is held back for the escape delay to see whether the rest follows. An answer
     // of the terminal to a question comes as one key code of its own (keyProtocolAnswer ...).
     Result read(bool wait);
+    // The terminal's answer at the head of what has arrived, taken without waiting and without
+    // touching the keys behind it; nothing where a key or no whole answer comes first.
+    std::optional<int32_t> readAnswer();
     void putBack(TerminalInput input);
 
 private:
