@@ -85,18 +85,18 @@ const char* TerminalScreen::open() {
     enterRawMode();
 
     out_.attach(fd_);
-    // Asked at once, so that an answer may be in by the first screen, which waits for none;
-    // later ones come among the keys, whenever they come.
     modes_.setUp();
+    readSize();
+    setLeaveBytes();
+    enterModes();
+    // Asked at once, on the alternate screen, so that an answer may be in by the first screen,
+    // which waits for none; later ones come among the keys, whenever they come.
     char questions[32];
     out_.put(questions, modes_.questions(questions, sizeof questions));
     out_.flush();
     painter_.setUp(out_, colourMode(), localeGlyphSet());
     keys_.setUp(fd_, escapeDelayMs);
-    readSize();
     painter_.setSize(rows_, columns_);
-    setLeaveBytes();
-    enterModes();
     return nullptr;
 }
 
