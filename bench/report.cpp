@@ -436,9 +436,10 @@ std::string markdownReport(const BenchResult& result) {
             << " (as it answers OSC 11), which has no bce and no ech: a blank in a colour is written as a space"
             << (terminal.background == "black" ? ", but a blank on black is left to the erase" : "")
             << ". The floor counts the "
-               "cells any painter must write there: each row of the new screen written whole (it came in blank "
-               "in the terminal's own colours) or where it differs from the row of the old screen that a scroll "
-               "could bring there, whichever is fewer; a byte a cell at the least.\n\n";
+               "cells any painter must write there: each row of the new screen written where it differs from a "
+               "blank row in the terminal's own colours (it came in by a scroll or an erase) or where it differs "
+               "from the row of the old screen that a scroll could bring there, whichever is fewer; a byte a cell "
+               "at the least.\n\n";
         otherTerminalTable(out, terminal);
         out << "\n";
     }

@@ -51,11 +51,15 @@ int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after) {
     return changed;
 }
 
-int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after) {
+int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after,
+                                       uint32_t ownBackground) {
     const auto rowOf = [](const ScreenSnapshot& screen, int row) { return screen.cells.data() + size_t(row * screen.columns); };
+    ShownCell ownBlank;
+    ownBlank.background = ownBackground;
     int cells = 0;
     for (int row = 0; row < after.rows; ++row) {
-        int fewest = after.columns;
+        int fewest = int(std::count_if(rowOf(after, row), rowOf(after, row) + after.columns,
+                                       [&](const ShownCell& cell) { return !(cell == ownBlank); }));
         for (int source = 0; source < before.rows && before.columns == after.columns && fewest > 0; ++source) {
             int differ = 0;
             for (int column = 0; column < after.columns && differ < fewest; ++column)

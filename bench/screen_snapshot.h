@@ -34,11 +34,13 @@ struct ScreenSnapshot {
 
 // The cells that differ: the fewest cells any terminal update between the two screens must paint.
 int changedCells(const ScreenSnapshot& before, const ScreenSnapshot& after);
-// The fewest cells a terminal that erases only in its own colours must write to go from one
-// screen to the other: each row of `after` either written whole (it came in by a scroll or an
-// erase, blank in the terminal's colours) or written where it differs from a row of `before`
-// that a scroll could bring there. Every cell of a coloured screen counts, blank or not.
-int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after);
+// The fewest cells a terminal that erases only in its own colours (its own background
+// `ownBackground`) must write to go from one screen to the other: each row of `after` either
+// written where it differs from a blank row in those colours (it came in by a scroll or an
+// erase) or where it differs from a row of `before` that a scroll could bring there. An empty
+// `before` gives the cells of a first screen.
+int cellsToWriteWithoutBackColourErase(const ScreenSnapshot& before, const ScreenSnapshot& after,
+                                       uint32_t ownBackground);
 
 // The fewest bytes that draw the screen on a terminal cleared in the screen's commonest blank:
 // every other cell's glyph in UTF-8, a blank of another colour one byte. Moves and colours

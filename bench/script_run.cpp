@@ -32,8 +32,9 @@ ScriptRun runScript(const Program& program, const std::vector<KeyAction>& script
     run.startBytes = terminal.totalBytes();
     run.startOutput = terminal.output();
     run.firstScreen = ScreenSnapshot::of(terminal);
-    // The terminal starts cleared: every row comes in blank.
-    run.firstScreenCellsWithoutBackColourErase = run.firstScreen.rows * run.firstScreen.columns;
+    // The terminal starts cleared: every row comes in blank, in its own colours.
+    const uint32_t ownBackground = program.defaultBackground.value_or(0x000000);
+    run.firstScreenCellsWithoutBackColourErase = cellsToWriteWithoutBackColourErase({}, run.firstScreen, ownBackground);
     run.firstScreenGlyphBytes = glyphBytesToDraw(run.firstScreen);
     run.endedBeforeKeys = terminal.exited();
 
@@ -47,7 +48,7 @@ ScriptRun runScript(const Program& program, const std::vector<KeyAction>& script
             const ScreenSnapshot& pressedFrom =
                 record.screensAfterPress.size() > 1 ? record.screensAfterPress[record.screensAfterPress.size() - 2] : before;
             record.cellsWithoutBackColourErase +=
-                cellsToWriteWithoutBackColourErase(pressedFrom, record.screensAfterPress.back());
+                cellsToWriteWithoutBackColourErase(pressedFrom, record.screensAfterPress.back(), ownBackground);
         }
         record.output = terminal.output().substr(from);
         record.changedCells = changedCells(before, record.screensAfterPress.back());
