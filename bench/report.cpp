@@ -228,6 +228,64 @@ void singleKeyTable(std::ostringstream& out, const BenchResult& result) {
     }
 }
 
+// A goal and what falls short of it: "met", or "short:" and each shortfall.
+void goalLine(std::ostringstream& out, const std::string& goal, const std::vector<std::string>& shortfalls) {
+    out << "- " << goal << ": ";
+    if (shortfalls.empty()) {
+        out << "met\n";
+        return;
+    }
+    out << "short:";
+    for (size_t i = 0; i < shortfalls.size(); ++i) out << (i ? ";" : "") << " " << shortfalls[i];
+    out << "\n";
+}
+
+// Where the viewer meets the terminals beyond xterm: tmux on black, the protocol's quit, the
+// first screen's instructions beside less and as the text grows.
+void terminalGoals(std::ostringstream& out, const BenchResult& result) {
+    for (const TerminalTexts& terminal : result.otherTerminals) {
+        if (terminal.background != "black") continue;
+        std::vector<std::string> shortfalls;
+        for (const TextResult& text : terminal.texts) {
+            if (!text.less) continue;
+            if (text.selfdoc.run.startBytes > text.less->run.startBytes)
+                shortfalls.push_back(text.name + " first screen " + grouped(text.selfdoc.run.startBytes) + " > " +
+                                     grouped(text.less->run.startBytes));
+            for (const char* group : movementGroups) {
+                const GroupFigures mine = figuresOf(text.selfdoc.run, group), theirs = figuresOf(text.less->run, group);
+                if (mine.count > 0 && theirs.count > 0 && mine.bytesAverage > theirs.bytesAverage)
+                    shortfalls.push_back(text.name + " " + group + " " + count(mine.bytesAverage) + " > " +
+                                         count(theirs.bytesAverage));
+            }
+        }
+        goalLine(out, "on " + terminal.term + " with a black background, bytes per movement key and for the first "
+                          "screen at most less's", shortfalls);
+    }
+    for (const QuitTimes& quit : result.quitTimes) {
+        if (quit.label.find("keyboard protocol") == std::string::npos || quit.times.milliseconds.empty()) continue;
+        const double median = quit.times.median();
+        goalLine(out, "the quit under the keyboard protocol under 1 ms",
+                 median < 1 ? std::vector<std::string>{} : std::vector<std::string>{fixed(median, 2) + " ms"});
+    }
+    if (!result.instructionMethod.starts_with("callgrind")) return;
+    std::vector<std::string> firstScreen;
+    for (const TextResult& text : result.texts) {
+        if (!text.less || !text.selfdoc.instructions || !text.less->instructions) continue;
+        const std::optional<uint64_t> a = text.selfdoc.instructions->toFirstScreen, b = text.less->instructions->toFirstScreen;
+        if (a && b && *a > *b) firstScreen.push_back(text.name + " " + grouped(*a) + " > " + grouped(*b));
+    }
+    std::optional<uint64_t> fewest, most;
+    for (const FirstScreenAtSize& at : result.firstScreenBySize) {
+        if (!at.selfdoc) continue;
+        fewest = std::min(fewest.value_or(*at.selfdoc), *at.selfdoc);
+        most = std::max(most.value_or(*at.selfdoc), *at.selfdoc);
+    }
+    if (fewest && most && double(*most) > 1.1 * double(*fewest))
+        firstScreen.push_back("from " + grouped(*fewest) + " to " + grouped(*most) + " across the sizes");
+    goalLine(out, "instructions to the first screen at most less's, and within 10% of each other from the smallest "
+                  "text to the largest", firstScreen);
+}
+
 void goals(std::ostringstream& out, const BenchResult& result) {
     std::vector<std::string> bytes, cells, instructions, startup;
     for (const TextResult& text : result.texts) {
@@ -255,23 +313,13 @@ void goals(std::ostringstream& out, const BenchResult& result) {
                 instructions.push_back(text.name + " whole script " + count(k) + " > " + count(l));
         }
     }
-    const auto line = [&](const std::string& goal, const std::vector<std::string>& shortfalls) {
-        out << "- " << goal << ": ";
-        if (shortfalls.empty()) {
-            out << "met\n";
-            return;
-        }
-        out << "short:";
-        for (size_t i = 0; i < shortfalls.size(); ++i) out << (i ? ";" : "") << " " << shortfalls[i];
-        out << "\n";
-    };
-    line("bytes per movement key and search hit at most less's", bytes);
-    line("bytes per key within 1.5 x the changed cells", cells);
+    goalLine(out, "bytes per movement key and search hit at most less's", bytes);
+    goalLine(out, "bytes per key within 1.5 x the changed cells", cells);
     if (result.instructionMethod.starts_with("callgrind"))
-        line("instructions per key at most less's", instructions);
+        goalLine(out, "instructions per key at most less's", instructions);
     else
         out << "- instructions per key at most less's: not measured (" << result.instructionMethod << ")\n";
-    line("start-up time at most less's", startup);
+    goalLine(out, "start-up time at most less's", startup);
     // The viewer users get: on x86-64 the static one, stripped, with the manual in its data space.
     const std::optional<uint64_t> size = result.sizes.shippedViewer;
     out << "- shipped viewer at most 160 KiB with its 64 KiB data space: "
@@ -281,6 +329,7 @@ void goals(std::ostringstream& out, const BenchResult& result) {
     out << "- static linux-x86_64 viewer at most 128 KiB with its 64 KiB data space: "
         << (!x86 ? "not built" : *x86 <= staticViewerSizeGoal ? "met" : "short") << " (" << (x86 ? grouped(*x86) : "-")
         << " bytes)\n";
+    terminalGoals(out, result);
     if (!result.any) return;
     const std::optional<double> cached = medianOf(result.any->cached);
     out << "- the manual for every machine at most 200,000 bytes and its first screen within 15 ms: "
