@@ -47,7 +47,7 @@ size_t TerminalModes::bytes(bool on, char* into, size_t room) const {
 // Asked only of terminals with an alternate screen, the emulators of the xterm family, which
 // pass over what they do not know: the Linux console would print an OSC it does not know.
 size_t TerminalModes::questions(char* into, size_t room) const {
-    return alternate_ ? Bytes(into, room).add("\x1B[?u\x1B]11;?\x07").length() : 0;
+    return alternate_ ? Bytes(into, room).add("\x1B[?u\x1B]11;?\x07\x1B[c").length() : 0;
 }
 
 size_t TerminalModes::keyboardProtocolAnswered(char* into, size_t room) {

@@ -20,7 +20,8 @@ public:
     // The modes off, in the reverse order: the keyboard protocol on the screen it was turned on in.
     size_t leave(char* into, size_t room) const { return bytes(false, into, room); }
     // The questions asked once at start, answered (or not) among the keys: the keyboard
-    // protocol's flags and the default background colour.
+    // protocol's flags and the default background colour, then the device's attributes, which
+    // every terminal of the family answers, after the others.
     size_t questions(char* into, size_t room) const;
     // The terminal answered the keyboard protocol's question: the bytes that turn it on now.
     size_t keyboardProtocolAnswered(char* into, size_t room);

@@ -2,6 +2,7 @@
 #include "platform/unix/terminal_screen.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/shared/short_text.h"
 #include "platform/shared/size_notice.h"
@@ -23,6 +25,9 @@ namespace selfdoc {
 namespace {
 
 constexpr int escapeDelayMs = 25;
+// How long the exit waits for answers still to come (the slowest: over a network), which
+// would otherwise reach the shell as typed text.
+constexpr int lateAnswersMs = 200;
 constexpr int shellPromptRow = screenRows - 1;
 
 volatile sig_atomic_t resizePending = 0;
@@ -57,7 +62,13 @@ termios raw{};
 bool isAnswer(const TerminalInput& input) {
     return input.kind == TerminalInput::Kind::keyCode &&
            (input.value == keyProtocolAnswer || input.value == keyBlackBackgroundAnswer ||
-            input.value == keyOtherBackgroundAnswer);
+            input.value == keyOtherBackgroundAnswer || input.value == keyAttributesAnswer);
+}
+
+int64_t nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -92,8 +103,10 @@ const char* TerminalScreen::open() {
     // Asked at once, on the alternate screen, so that an answer may be in by the first screen,
     // which waits for none; later ones come among the keys, whenever they come.
     char questions[32];
-    out_.put(questions, modes_.questions(questions, sizeof questions));
+    const size_t asked = modes_.questions(questions, sizeof questions);
+    out_.put(questions, asked);
     out_.flush();
+    awaitingAnswers_ = asked > 0;
     painter_.setUp(out_, colourMode(), localeGlyphSet());
     keys_.setUp(fd_, escapeDelayMs);
     painter_.setSize(rows_, columns_);
@@ -113,6 +126,24 @@ void TerminalScreen::answered(int32_t answer) {
         setLeaveBytes();
     }
     if (answer == keyBlackBackgroundAnswer) painter_.clearBlackBlanks();
+    if (answer == keyAttributesAnswer) awaitingAnswers_ = false;
+}
+
+// At the exit, the answers still to come, read and dropped: the modes are off by now, and the
+// device's attributes come after every other answer, so once they are in nothing more is coming.
+// Keys typed meanwhile go too: they were typed for the viewer.
+void TerminalScreen::awaitLateAnswers() {
+    const int64_t deadline = nowMs() + lateAnswersMs;
+    while (awaitingAnswers_) {
+        const TerminalKeys::Result next = keys_.read(false);
+        if (next.status == TerminalKeys::Status::input) {
+            awaitingAnswers_ = !(next.input == TerminalInput{TerminalInput::Kind::keyCode, keyAttributesAnswer});
+            continue;
+        }
+        const int64_t left = deadline - nowMs();
+        pollfd terminal{fd_, POLLIN, 0};
+        if (next.status == TerminalKeys::Status::gone || left <= 0 || poll(&terminal, 1, int(left)) <= 0) return;
+    }
 }
 
 // Raw keys. The keypad stays in its normal mode, whose codes the keys are read in on every terminal.
@@ -233,6 +264,7 @@ void TerminalScreen::close(const VideoBuffer& video) {
         painter_.leave(video, promptRow);
     }
     out_.flush();
+    awaitLateAnswers();
     setLeaveSequence({});
     restoreTerminal();
 }

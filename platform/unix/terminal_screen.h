@@ -51,6 +51,7 @@ private:
     void enterModes();
     void answered(int32_t answer);
     void takeArrivedAnswers();
+    void awaitLateAnswers();
     void showSizeNotice();
     [[noreturn]] void terminalGone();
 
@@ -65,6 +66,7 @@ private:
     char problem_[160] = {};
     bool builtIn_ = false;
     bool presented_ = false;
+    bool awaitingAnswers_ = false;  // asked, and the last answer not in yet
 };
 
 }  // namespace selfdoc

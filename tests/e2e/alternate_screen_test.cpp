@@ -61,6 +61,22 @@ TEST(AlternateScreen, TheWheelScrollsTheDocumentAndItsLastViewStaysAfterEsc) {
     }
 }
 
+// Answers that come only as the viewer ends (a slow link, a quick Esc) are taken by the viewer
+// before it gives the terminal back: none is echoed onto the shell's screen or left as typed text.
+TEST(AlternateScreen, AnswersThatComeAsTheViewerEndsAreTakenAndNotLeftToTheShell) {
+    TerminalOptions options = shippedOn("xterm-256color", true);
+    options.defaultBackground = 0x000000;
+    options.answersAfterAlternateScreen = true;
+    // The terminal kept, in the shell's modes, a while after the viewer.
+    options.command = {"sh", "-c", "\"$0\" || exit 9; sleep 0.5", shippedViewer};
+    Terminal t(options);
+    ASSERT_TRUE(waitForCommandKey(t)) << t.screenText() << t.standardError();
+    t.press(Key::escape);
+    ASSERT_EQ(t.waitExit(), 0) << t.standardError();
+    EXPECT_EQ(t.screenText().find("^["), std::string::npos) << t.screenText();
+    EXPECT_EQ(t.keyboardFlags(false), 0);
+}
+
 TEST(AlternateScreen, WithoutOneTheWheelLeavesTheDocumentAndNothingIsAsked) {
     for (const char* term : {"linux", "vt100", "no-such-terminal-type"}) {
         SCOPED_TRACE(term);
@@ -71,6 +87,7 @@ TEST(AlternateScreen, WithoutOneTheWheelLeavesTheDocumentAndNothingIsAsked) {
         EXPECT_EQ(t.output().find("\x1B[?1007"), std::string::npos);
         EXPECT_EQ(t.output().find("\x1B]"), std::string::npos) << "an OSC the Linux console would print";
         EXPECT_EQ(t.output().find("\x1B[?u"), std::string::npos);
+        EXPECT_EQ(t.output().find("\x1B[c"), std::string::npos);
         t.press(Key::escape);
         ASSERT_EQ(t.waitExit(), 0) << t.standardError();
         EXPECT_FALSE(t.everAlternateScreen());

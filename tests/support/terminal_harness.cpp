@@ -124,7 +124,9 @@ struct Terminal::Emulator {
 };
 
 void Terminal::feed(const char* bytes, size_t length) {
+    feeding_ = true;
     vterm_input_write(emulator_->vt, bytes, length);
+    feeding_ = false;
     vterm_screen_flush_damage(emulator_->screen);
 }
 
@@ -187,9 +189,16 @@ Terminal::Terminal(TerminalOptions options) : options_(std::move(options)), emul
     Emulator& e = *emulator_;
     e.vt = vterm_new(options_.rows, options_.columns);
     vterm_set_utf8(e.vt, 1);
-    // Keys and the terminal's answers to queries both go to the program.
+    // Keys and libvterm's answers to what the program wrote go to the program, but for the
+    // device's attributes: watchOutput answers that in turn with the questions it answers
+    // itself, after those asked before it, as a terminal does.
     vterm_output_set_callback(
-        e.vt, [](const char* s, size_t len, void* user) { static_cast<Terminal*>(user)->writeToProgram({s, len}); },
+        e.vt,
+        [](const char* s, size_t len, void* user) {
+            auto& t = *static_cast<Terminal*>(user);
+            const std::string_view bytes(s, len);
+            if (!(t.feeding_ && bytes.starts_with("\x1B[?") && bytes.ends_with('c'))) t.writeToProgram(bytes);
+        },
         this);
     e.screen = vterm_obtain_screen(e.vt);
     e.callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) -> int {
@@ -432,32 +441,45 @@ void Terminal::writeToProgram(std::string_view bytes) {
 void Terminal::watchOutput() {
     constexpr std::string_view scrollOn = "\x1B[?1007h", scrollOff = "\x1B[?1007l", protocolQuestion = "\x1B[?u",
                                protocolOn = "\x1B[>1u", protocolOff = "\x1B[<u", backgroundQuestion = "\x1B]11;?",
-                               screenOn = "\x1B[?1049h", screenOff = "\x1B[?1049l";
+                               screenOn = "\x1B[?1049h", screenOff = "\x1B[?1049l",
+                               attributesQuestion = "\x1B[c";
     const std::string_view out = output_;
     for (; watched_ < out.size(); ++watched_) {
         if (out[watched_] != '\x1B') continue;
         const std::string_view rest = out.substr(watched_);
-        for (std::string_view watched :
-             {scrollOn, scrollOff, protocolQuestion, protocolOn, protocolOff, backgroundQuestion, screenOn, screenOff})
+        for (std::string_view watched : {scrollOn, scrollOff, protocolQuestion, protocolOn, protocolOff,
+                                         backgroundQuestion, screenOn, screenOff, attributesQuestion})
             if (rest.size() < watched.size() && watched.starts_with(rest)) return;  // the rest is still to come
         // The screen at this point of the output (libvterm has taken the whole read already).
         if (rest.starts_with(screenOn)) watchedScreen_ = 1;
-        if (rest.starts_with(screenOff)) watchedScreen_ = 0;
+        if (rest.starts_with(screenOff)) {
+            watchedScreen_ = 0;
+            writeToProgram(heldAnswers_);
+            heldAnswers_.clear();
+        }
         const int screen = watchedScreen_;
         if (rest.starts_with(scrollOn)) alternateScroll_ = true;
         if (rest.starts_with(scrollOff)) alternateScroll_ = false;
         if (rest.starts_with(protocolOn)) keyboardFlags_[screen] = 1;
         if (rest.starts_with(protocolOff)) keyboardFlags_[screen] = 0;
         if (rest.starts_with(protocolQuestion) && options_.keyboardProtocol)
-            writeToProgram("\x1B[?" + std::to_string(keyboardFlags_[screen]) + "u");
+            answer("\x1B[?" + std::to_string(keyboardFlags_[screen]) + "u");
         if (rest.starts_with(backgroundQuestion) && options_.defaultBackground) {
             char answer[64];
             const uint32_t rgb = *options_.defaultBackground;
             std::snprintf(answer, sizeof answer, "\x1B]11;rgb:%02x%02x/%02x%02x/%02x%02x\x1B\\", rgb >> 16 & 0xFF,
                           rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, rgb & 0xFF);
-            writeToProgram(answer);
+            this->answer(answer);
         }
+        if (rest.starts_with(attributesQuestion)) answer("\x1B[?1;2c");  // as libvterm answers it
     }
+}
+
+void Terminal::answer(std::string_view bytes) {
+    if (options_.answersAfterAlternateScreen && watchedScreen_ == 1)
+        heldAnswers_ += bytes;
+    else
+        writeToProgram(bytes);
 }
 
 void Terminal::resize(int rows, int columns) {

@@ -80,6 +80,9 @@ struct TerminalOptions {
     // Keys this terminal type sends otherwise than the emulator (tmux: Home and End as
     // ESC [ 1 ~ and ESC [ 4 ~), sent in place of the emulator's own when pressed alone.
     std::vector<std::pair<Key, std::string>> keyStrings;
+    // The answers to the program's questions held back until it leaves the alternate screen:
+    // as late as a slow link brings them, after the program has begun to end.
+    bool answersAfterAlternateScreen = false;
     Milliseconds quietTime{100};          // output is settled after this long without a byte
     Milliseconds deadline{30000};         // the longest any one wait may take
 };
@@ -165,6 +168,7 @@ private:
     // Reads what is there within `wait`; returns whether any output byte came.
     bool pump(Milliseconds wait);
     void feed(const char* bytes, size_t length);
+    void answer(std::string_view bytes);
     void reap(bool block);
     void drainStandardError();
     void writeToProgram(std::string_view bytes);
@@ -189,6 +193,8 @@ private:
     int keyboardFlags_[2] = {0, 0};
     int watchedScreen_ = 0;
     size_t watched_ = 0;  // output up to here has been looked at for modes and questions
+    bool feeding_ = false;  // libvterm is taking the program's output
+    std::string heldAnswers_;
     std::string title_;
     int titleChanges_ = 0;
     termios modesBefore_{};

@@ -28,7 +28,13 @@ TEST(TerminalReplies, AnswersAreToldApartFromKeysAndTheirBackgroundJudged) {
         {"\x1B[?1", Kind::partial, 0, false},
         {"\x1B[?", Kind::partial, 0, false},
         {"\x1B[?u", Kind::none, 0, false},
-        {"\x1B[?1;2c", Kind::none, 0, false},
+        {"\x1B[?1;2u", Kind::none, 0, false},
+        // The device's attributes, asked last.
+        {"\x1B[?1;2c", Kind::deviceAttributes, 7, false},
+        {"\x1B[?62;22cx", Kind::deviceAttributes, 9, false},
+        {"\x1B[?6c", Kind::deviceAttributes, 5, false},
+        {"\x1B[?62;2", Kind::partial, 0, false},
+        {"\x1B[?c", Kind::none, 0, false},
         // Keys that begin alike: left to the key reader.
         {"\x1B[", Kind::none, 0, false},
         {"\x1B[A", Kind::none, 0, false},
@@ -77,6 +83,7 @@ TEST(TerminalReplies, TheAnswersThatHaveComeAreTakenWithoutWaitingAndTheKeysBehi
         {"a key first: the answer behind it comes among the keys", "j" + black, {}, {j, blackAnswer}},
         {"half an answer: not waited for", black.substr(0, 10), {}, {}},
         {"another background", "\x1B]11;rgb:ffff/ffff/ffff\x07", {keyOtherBackgroundAnswer}, {}},
+        {"the device's attributes, last", "\x1B[?62;22c", {keyAttributesAnswer}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ enum KeyCode : int32_t {
     keyA1, keyA3, keyB2, keyC1, keyC3, keyBegin,  // the keypad's corners and centre
     keyMouse, keyResize,
     // The terminal's answers to the viewer's questions, which are no keys.
-    keyProtocolAnswer, keyBlackBackgroundAnswer, keyOtherBackgroundAnswer,
+    keyProtocolAnswer, keyBlackBackgroundAnswer, keyOtherBackgroundAnswer, keyAttributesAnswer,
     keyF0 = 0x140,  // keyF0 + n for kf0 ... kf63
     lastStandardKeyCode = 0x1FF,  // codes above it are made up for extended key names
 };

@@ -39,6 +39,7 @@ constexpr StandardKey standardKeys[] = {
 
 int32_t answerCode(const TerminalReply& reply) {
     if (reply.kind == TerminalReply::Kind::keyboardProtocol) return keyProtocolAnswer;
+    if (reply.kind == TerminalReply::Kind::deviceAttributes) return keyAttributesAnswer;
     return reply.black ? keyBlackBackgroundAnswer : keyOtherBackgroundAnswer;
 }
 

@@ -26,13 +26,17 @@ bool blackColour(const unsigned char* bytes, size_t length) {
     return true;
 }
 
-// Esc [ ? digits u.
-TerminalReply readKeyboardFlags(const unsigned char* bytes, size_t length) {
+// Esc [ ? digits u, the keyboard protocol's flags; Esc [ ? digits and semicolons c, the device's attributes.
+TerminalReply readPrivateReport(const unsigned char* bytes, size_t length) {
     size_t at = 3;
-    while (at < length && bytes[at] >= '0' && bytes[at] <= '9') ++at;
+    bool semicolons = false;
+    for (; at < length && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';'); ++at)
+        semicolons = semicolons || bytes[at] == ';';
     if (at == length) return {at < longestReply ? Kind::partial : Kind::none, 0, false};
-    if (at == 3 || bytes[at] != 'u') return {};
-    return {Kind::keyboardProtocol, at + 1, false};
+    if (at == 3) return {};
+    if (bytes[at] == 'u' && !semicolons) return {Kind::keyboardProtocol, at + 1, false};
+    if (bytes[at] == 'c') return {Kind::deviceAttributes, at + 1, false};
+    return {};
 }
 
 // Esc ] ... up to BEL or Esc \, whatever its form, so that none of its bytes is taken for a key.
@@ -53,7 +57,7 @@ TerminalReply readTerminalReply(const unsigned char* bytes, size_t length) {
     if (length < 2 || bytes[0] != escape) return {};
     if (bytes[1] == ']') return readOperatingSystemCommand(bytes, length);
     // Esc [ alone may begin a key too: the key reader waits for the rest of it.
-    if (bytes[1] == '[' && length > 2 && bytes[2] == '?') return readKeyboardFlags(bytes, length);
+    if (bytes[1] == '[' && length > 2 && bytes[2] == '?') return readPrivateReport(bytes, length);
     return {};
 }
 

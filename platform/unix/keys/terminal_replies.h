@@ -12,6 +12,7 @@ struct TerminalReply {
         partial,           // they begin one, and the rest may still come
         keyboardProtocol,  // Esc [ ? flags u: the terminal has the progressive keyboard protocol
         background,        // Esc ] ... ended by BEL or Esc \: the default background, as Esc ] 11 ; rgb:R/G/B
+        deviceAttributes,  // Esc [ ? n ; ... c: what the terminal is, answered last, after the others
     };
     Kind kind = Kind::none;
     size_t length = 0;  // the answer's bytes
