@@ -1,6 +1,7 @@
 // Runs the Windows viewer under wine in a tmux pane of 80 x 25, types keys into it and reads its screen back.
 #include "platform/windows/test/wine_run.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -33,14 +35,16 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-std::string output(const std::string& command) {
+// What the command printed; nothing where it could not run or failed.
+std::optional<std::string> output(const std::string& command) {
     std::string text;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
+    if (pipe == nullptr) return std::nullopt;
     std::array<char, 4096> buffer;
     size_t n;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), n);
-    pclose(pipe);
+    const int status = pclose(pipe);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return text;
 }
 
@@ -160,7 +164,20 @@ WineRun::~WineRun() {
     if (!keep_) fs::remove_all(folder_, ignored);
 }
 
-std::string WineRun::tmux(const std::string& arguments) const {
+std::string WineRun::tmux(const std::string& arguments) const { return tmuxTry(arguments).value_or(""); }
+
+// A tmux command that failed (a busy machine that could not start the client, say) is tried
+// again for a while, and said on standard error, rather than taken for a blank pane or a key sent.
+std::optional<std::string> WineRun::tmuxRetried(const std::string& arguments) const {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (std::optional<std::string> text = tmuxTry(arguments)) return text;
+        std::cerr << "[ NOTE ] tmux " << arguments << " failed; trying again\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WineRun::tmuxTry(const std::string& arguments) const {
     return output(quoted(tmuxProgram) + " -S " + quoted((folder_ / "tmux.socket").string()) + " -f " +
                   quoted((folder_ / "tmux.conf").string()) + " " + arguments + " 2>/dev/null");
 }
@@ -186,13 +203,13 @@ std::string WineRun::start(const std::vector<uint8_t>& program, const std::vecto
 void WineRun::send(Key key) {
     const std::optional<std::string> keys = tmuxKeysFor(key);
     if (!keys) return;
-    if (keys->starts_with("-l ")) tmux("send-keys -l " + quoted(keys->substr(3)));
-    else tmux("send-keys " + *keys);
+    if (keys->starts_with("-l ")) tmuxRetried("send-keys -l " + quoted(keys->substr(3)));
+    else tmuxRetried("send-keys " + *keys);
 }
 
 PaneScreen WineRun::screen() {
     PaneScreen pane;
-    const std::string text = tmux("capture-pane -p -e -N");
+    const std::string text = tmuxRetried("capture-pane -p -e -N").value_or("");
     Pen pen;
     uint8_t row = 0;
     for (size_t at = 0; at < text.size() && row < screenRows; ++row) {

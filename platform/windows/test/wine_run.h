@@ -55,6 +55,8 @@ public:
 
 private:
     std::string tmux(const std::string& arguments) const;
+    std::optional<std::string> tmuxTry(const std::string& arguments) const;
+    std::optional<std::string> tmuxRetried(const std::string& arguments) const;
 
     std::filesystem::path folder_;
     std::string lastRow_;
