@@ -26,8 +26,6 @@
 
 namespace {
 
-uint8_t space[selfdoc::dataSpaceSize];
-
 // The text exactly as carried, as T writes it.
 int writeRawText(const selfdoc::DocumentImage& image) {
     return selfdoc::writeAll(STDOUT_FILENO, image.text(), image.textLength()) ? 0 : 1;
@@ -94,8 +92,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::showRaw:
         break;
     }
-    copyDataSpace(space);
-    const DocumentImage image(space);
+    const DocumentImage image(storedDataSpace());
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
         complain({program, ": ", describeImageProblem(problem), "\n"});
         return 1;

@@ -25,8 +25,6 @@ namespace {
 using namespace selfdoc;
 using namespace selfdoc::windows;
 
-uint8_t space[dataSpaceSize];
-
 HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
 // A message on standard error, one line: "PROGRAM: why", the name shown without controls.
@@ -99,8 +97,7 @@ int showOnConsole(const DocumentImage& image, const char* program) {
 int run() {
     const CommandLine line = readWindowsCommandLine();
     if (const std::optional<int> status = answerOptions(line)) return *status;
-    copyDataSpace(space);
-    const DocumentImage image(space);
+    const DocumentImage image(storedDataSpace());
     if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
         return refuse(line.program, describeImageProblem(problem));
     // The text exactly as carried, as T writes it.
