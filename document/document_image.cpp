@@ -5,16 +5,37 @@ namespace selfdoc {
 
 namespace {
 
-// A line is its content, free of CR and LF, followed by CR LF.
-ImageProblem checkLine(const DocumentImage& image, uint32_t start, uint32_t end) {
+// A line ends with CR LF, two bytes at least after its start.
+ImageProblem checkLineEnd(const DocumentImage& image, uint32_t start, uint32_t end) {
     if (end < start + 2) return ImageProblem::entriesOutOfOrder;
     if (image.byteAt(uint16_t(end - 2)) != CR || image.byteAt(uint16_t(end - 1)) != LF)
         return ImageProblem::lineWithoutCrLf;
-    for (uint32_t a = start; a < end - 2; ++a) {
-        const uint8_t b = image.byteAt(uint16_t(a));
-        if (b == CR || b == LF) return ImageProblem::strayLineBreak;
-    }
     return ImageProblem::none;
+}
+
+// Sixteen bytes compared as one: the compilers map it to vector registers where the machine has
+// them, and to plain words where it has none.
+using ByteBlock = uint8_t __attribute__((vector_size(16)));
+
+// The CR and LF bytes among the `count` from `from`, counted a block at a time.
+uint32_t lineBreaksIn(const uint8_t* from, uint32_t count) {
+    // A lane counts at most one break a block, so a run of 255 blocks fits in its byte.
+    constexpr uint32_t runLength = 255 * sizeof(ByteBlock);
+    const uint8_t* const end = from + count;
+    const uint8_t* const blocksEnd = end - count % sizeof(ByteBlock);
+    uint32_t total = 0;
+    while (from != blocksEnd) {
+        const uint8_t* const runEnd = uint32_t(blocksEnd - from) > runLength ? from + runLength : blocksEnd;
+        ByteBlock lanes{};
+        for (; from != runEnd; from += sizeof(ByteBlock)) {
+            ByteBlock block;
+            __builtin_memcpy(&block, from, sizeof block);
+            lanes -= ByteBlock((block == CR) | (block == LF));
+        }
+        for (unsigned lane = 0; lane < sizeof(ByteBlock); ++lane) total += lanes[lane];
+    }
+    for (; from != end; ++from) total += *from == CR || *from == LF;
+    return total;
 }
 
 }  // namespace
@@ -40,10 +61,19 @@ ImageProblem validateImage(const DocumentImage& image) {
 
     if (image.lineStart(0) != textAddress) return ImageProblem::badFirstEntry;
     if (image.lineStart(int16_t(lineCount - 1)) != textEnd) return ImageProblem::badLastEntry;
-    for (int16_t i = 0; i + 1 < lineCount; ++i) {
-        const ImageProblem problem = checkLine(image, image.lineStart(i), image.lineStart(int16_t(i + 1)));
-        if (problem != ImageProblem::none) return problem;
+    // The table lies inside the space (checked above): its entries are read in place, in turn.
+    const uint8_t* entry = image.space() + table;
+    uint32_t start = textAddress;
+    for (int16_t i = 1; i < lineCount; ++i) {
+        entry += 2;
+        const uint32_t end = uint32_t(entry[0] | entry[1] << 8);
+        if (const ImageProblem problem = checkLineEnd(image, start, end); problem != ImageProblem::none) return problem;
+        start = end;
     }
+    // The lines cover the text end to end, so it holds no CR or LF but their ends' exactly when
+    // it holds two for each line.
+    if (lineBreaksIn(image.text(), image.textLength()) != 2u * uint32_t(lineCount - 1))
+        return ImageProblem::strayLineBreak;
     return ImageProblem::none;
 }
 

@@ -96,5 +96,31 @@ TEST(DocumentImage, DamagedImagesAreRefused) {
     }
 }
 
+TEST(DocumentImage, StrayLineBreaksAreFoundAnywhereInALongText) {
+    // Lines of 16 bytes put a CR and an LF at the same place of every 16-byte block, the most
+    // breaks any place counts; the short last line leaves a tail of less than a block.
+    std::string text;
+    for (int k = 0; k < 600; ++k) text += "fourteen bytes\r\n";
+    text += "tail\r\n";
+    ASSERT_EQ(validateImage(DocumentImage(test::packedSpace(text).data())), ImageProblem::none);
+    struct Case {
+        const char* name;
+        size_t at;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {"LF at the first byte", 0, LF},
+        {"CR in the second block", 17, CR},
+        {"LF past the first 255 blocks", 255 * 16 + 5, LF},
+        {"CR in the last full block", 600 * 16 - 3, CR},
+        {"LF in the tail", 600 * 16 + 1, LF},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> space = test::packedSpace(text);
+        space[textAddress + c.at] = c.byte;
+        EXPECT_EQ(validateImage(DocumentImage(space.data())), ImageProblem::strayLineBreak) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace selfdoc
