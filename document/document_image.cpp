@@ -13,32 +13,13 @@ ImageProblem checkLineEnd(const DocumentImage& image, uint32_t start, uint32_t e
     return ImageProblem::none;
 }
 
-// Sixteen bytes compared as one: the compilers map it to vector registers where the machine has
-// them, and to plain words where it has none.
-using ByteBlock = uint8_t __attribute__((vector_size(16)));
+}  // namespace
 
-// The CR and LF bytes among the `count` from `from`, counted a block at a time.
 uint32_t lineBreaksIn(const uint8_t* from, uint32_t count) {
-    // A lane counts at most one break a block, so a run of 255 blocks fits in its byte.
-    constexpr uint32_t runLength = 255 * sizeof(ByteBlock);
-    const uint8_t* const end = from + count;
-    const uint8_t* const blocksEnd = end - count % sizeof(ByteBlock);
     uint32_t total = 0;
-    while (from != blocksEnd) {
-        const uint8_t* const runEnd = uint32_t(blocksEnd - from) > runLength ? from + runLength : blocksEnd;
-        ByteBlock lanes{};
-        for (; from != runEnd; from += sizeof(ByteBlock)) {
-            ByteBlock block;
-            __builtin_memcpy(&block, from, sizeof block);
-            lanes -= ByteBlock((block == CR) | (block == LF));
-        }
-        for (unsigned lane = 0; lane < sizeof(ByteBlock); ++lane) total += lanes[lane];
-    }
-    for (; from != end; ++from) total += *from == CR || *from == LF;
+    for (const uint8_t* const end = from + count; from != end; ++from) total += *from == CR || *from == LF;
     return total;
 }
-
-}  // namespace
 
 std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p) {
     uint16_t address = image.lineStart(i);
@@ -48,7 +29,7 @@ std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, i
     return address;
 }
 
-ImageProblem validateImage(const DocumentImage& image) {
+ImageProblem validateImage(const DocumentImage& image, LineBreakCount countLineBreaks) {
     if (image.byteAt(versionAddress) != imageFormatVersion) return ImageProblem::noDocument;
     const int16_t lineCount = image.lineCount();
     if (lineCount < 1) return lineCount == 0 ? ImageProblem::noDocument : ImageProblem::badLineCount;
@@ -72,7 +53,7 @@ ImageProblem validateImage(const DocumentImage& image) {
     }
     // The lines cover the text end to end, so it holds no CR or LF but their ends' exactly when
     // it holds two for each line.
-    if (lineBreaksIn(image.text(), image.textLength()) != 2u * uint32_t(lineCount - 1))
+    if (countLineBreaks(image.text(), image.textLength()) != 2u * uint32_t(lineCount - 1))
         return ImageProblem::strayLineBreak;
     return ImageProblem::none;
 }

@@ -10,6 +10,7 @@
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
 #include "platform/shared/file_policy.h"
+#include "platform/shared/line_break_count.h"
 #include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/unix/command_line.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         break;
     }
     const DocumentImage image(storedDataSpace());
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
+    if (const ImageProblem problem = validateImage(image, lineBreaksInBlocks); problem != ImageProblem::none) {
         complain({program, ": ", describeImageProblem(problem), "\n"});
         return 1;
     }

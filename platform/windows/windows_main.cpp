@@ -8,6 +8,7 @@
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
 #include "platform/shared/file_policy.h"
+#include "platform/shared/line_break_count.h"
 #include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/shared/text_as_read.h"
@@ -98,7 +99,7 @@ int run() {
     const CommandLine line = readWindowsCommandLine();
     if (const std::optional<int> status = answerOptions(line)) return *status;
     const DocumentImage image(storedDataSpace());
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
+    if (const ImageProblem problem = validateImage(image, lineBreaksInBlocks); problem != ImageProblem::none)
         return refuse(line.program, describeImageProblem(problem));
     // The text exactly as carried, as T writes it.
     if (line.action == CommandLine::Action::showRaw)
