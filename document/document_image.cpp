@@ -5,19 +5,21 @@ namespace selfdoc {
 
 namespace {
 
-// A line is its content, free of CR and LF, followed by CR LF.
-ImageProblem checkLine(const DocumentImage& image, uint32_t start, uint32_t end) {
+// A line ends with CR LF, two bytes at least after its start.
+ImageProblem checkLineEnd(const DocumentImage& image, uint32_t start, uint32_t end) {
     if (end < start + 2) return ImageProblem::entriesOutOfOrder;
     if (image.byteAt(uint16_t(end - 2)) != CR || image.byteAt(uint16_t(end - 1)) != LF)
         return ImageProblem::lineWithoutCrLf;
-    for (uint32_t a = start; a < end - 2; ++a) {
-        const uint8_t b = image.byteAt(uint16_t(a));
-        if (b == CR || b == LF) return ImageProblem::strayLineBreak;
-    }
     return ImageProblem::none;
 }
 
 }  // namespace
+
+uint32_t lineBreaksIn(const uint8_t* from, uint32_t count) {
+    uint32_t total = 0;
+    for (const uint8_t* const end = from + count; from != end; ++from) total += *from == CR || *from == LF;
+    return total;
+}
 
 std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, int32_t p) {
     uint16_t address = image.lineStart(i);
@@ -27,7 +29,7 @@ std::optional<uint16_t> lineByteAddress(const DocumentImage& image, int16_t i, i
     return address;
 }
 
-ImageProblem validateImage(const DocumentImage& image) {
+ImageProblem validateImage(const DocumentImage& image, LineBreakCount countLineBreaks) {
     if (image.byteAt(versionAddress) != imageFormatVersion) return ImageProblem::noDocument;
     const int16_t lineCount = image.lineCount();
     if (lineCount < 1) return lineCount == 0 ? ImageProblem::noDocument : ImageProblem::badLineCount;
@@ -40,10 +42,19 @@ ImageProblem validateImage(const DocumentImage& image) {
 
     if (image.lineStart(0) != textAddress) return ImageProblem::badFirstEntry;
     if (image.lineStart(int16_t(lineCount - 1)) != textEnd) return ImageProblem::badLastEntry;
-    for (int16_t i = 0; i + 1 < lineCount; ++i) {
-        const ImageProblem problem = checkLine(image, image.lineStart(i), image.lineStart(int16_t(i + 1)));
-        if (problem != ImageProblem::none) return problem;
+    // The table lies inside the space (checked above): its entries are read in place, in turn.
+    const uint8_t* entry = image.space() + table;
+    uint32_t start = textAddress;
+    for (int16_t i = 1; i < lineCount; ++i) {
+        entry += 2;
+        const uint32_t end = uint32_t(entry[0] | entry[1] << 8);
+        if (const ImageProblem problem = checkLineEnd(image, start, end); problem != ImageProblem::none) return problem;
+        start = end;
     }
+    // The lines cover the text end to end, so it holds no CR or LF but their ends' exactly when
+    // it holds two for each line.
+    if (countLineBreaks(image.text(), image.textLength()) != 2u * uint32_t(lineCount - 1))
+        return ImageProblem::strayLineBreak;
     return ImageProblem::none;
 }
 

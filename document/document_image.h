@@ -51,8 +51,13 @@ enum class ImageProblem : uint8_t {
     strayLineBreak,
 };
 
+// The CR and LF bytes among the `count` from `from`, read one at a time.
+uint32_t lineBreaksIn(const uint8_t* from, uint32_t count);
+// The same count, as a face may make it faster for its machine.
+using LineBreakCount = uint32_t (*)(const uint8_t* from, uint32_t count);
+
 // Checks everything the viewer relies on, so a damaged image is never drawn.
-ImageProblem validateImage(const DocumentImage& image);
+ImageProblem validateImage(const DocumentImage& image, LineBreakCount countLineBreaks = lineBreaksIn);
 const char* describeImageProblem(ImageProblem problem);
 
 }  // namespace selfdoc

@@ -12,6 +12,7 @@
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/page_model.h"
+#include "platform/shared/line_break_count.h"
 #include "tests/support/keys.h"
 #include "tests/support/no_files.h"
 #include "viewer/screen_frame.h"
@@ -110,6 +111,8 @@ inline Finding checkImageInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> space = spaceFromInput(data, size);
     const DocumentImage image(space.data());
     const ImageProblem problem = validateImage(image);
+    // The Unix and Windows viewers count the line breaks by blocks: they judge every image alike.
+    if (validateImage(image, lineBreaksInBlocks) != problem) return "counted by blocks, the image is judged otherwise";
     if (problem != ImageProblem::none) {
         const char* words = describeImageProblem(problem);
         if (words == nullptr || *words == 0) return "a refused image has no description";

@@ -5,8 +5,7 @@
 
 namespace selfdoc {
 
-// Copies the data space's header, text and line table into `into` (dataSpaceSize zero bytes:
-// the rest stays zero), reading them as they lie in the file.
-void copyDataSpace(uint8_t* into);
+// The data space (dataSpaceSize bytes) as it lies in the file, read in place.
+const uint8_t* storedDataSpace();
 
 }  // namespace selfdoc

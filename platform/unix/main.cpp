@@ -10,6 +10,7 @@
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
 #include "platform/shared/file_policy.h"
+#include "platform/shared/line_break_count.h"
 #include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/unix/command_line.h"
@@ -25,8 +26,6 @@
 #include "viewer/viewer_state.h"
 
 namespace {
-
-uint8_t space[selfdoc::dataSpaceSize];
 
 // The text exactly as carried, as T writes it.
 int writeRawText(const selfdoc::DocumentImage& image) {
@@ -94,9 +93,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::showRaw:
         break;
     }
-    copyDataSpace(space);
-    const DocumentImage image(space);
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none) {
+    const DocumentImage image(storedDataSpace());
+    if (const ImageProblem problem = validateImage(image, lineBreaksInBlocks); problem != ImageProblem::none) {
         complain({program, ": ", describeImageProblem(problem), "\n"});
         return 1;
     }

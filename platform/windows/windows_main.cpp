@@ -8,6 +8,7 @@
 #include "document/document_image.h"
 #include "platform/shared/data_space.h"
 #include "platform/shared/file_policy.h"
+#include "platform/shared/line_break_count.h"
 #include "platform/shared/readable_text.h"
 #include "platform/shared/short_text.h"
 #include "platform/shared/text_as_read.h"
@@ -24,8 +25,6 @@ namespace {
 
 using namespace selfdoc;
 using namespace selfdoc::windows;
-
-uint8_t space[dataSpaceSize];
 
 HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
@@ -99,9 +98,8 @@ int showOnConsole(const DocumentImage& image, const char* program) {
 int run() {
     const CommandLine line = readWindowsCommandLine();
     if (const std::optional<int> status = answerOptions(line)) return *status;
-    copyDataSpace(space);
-    const DocumentImage image(space);
-    if (const ImageProblem problem = validateImage(image); problem != ImageProblem::none)
+    const DocumentImage image(storedDataSpace());
+    if (const ImageProblem problem = validateImage(image, lineBreaksInBlocks); problem != ImageProblem::none)
         return refuse(line.program, describeImageProblem(problem));
     // The text exactly as carried, as T writes it.
     if (line.action == CommandLine::Action::showRaw)

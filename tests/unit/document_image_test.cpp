@@ -5,8 +5,10 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "document/document_image.h"
+#include "platform/shared/line_break_count.h"
 #include "tests/support/shipped_manual.h"
 #include "tests/support/test_rig.h"
 
@@ -93,6 +95,37 @@ TEST(DocumentImage, DamagedImagesAreRefused) {
         ASSERT_EQ(validateImage(DocumentImage(space.data())), ImageProblem::none);
         c.damage(space);
         EXPECT_EQ(validateImage(DocumentImage(space.data())), c.problem) << c.name;
+    }
+}
+
+TEST(DocumentImage, StrayLineBreaksAreFoundAnywhereInALongText) {
+    // Lines of 16 bytes put a CR and an LF at the same place of every 16-byte block, the most
+    // breaks any place counts; the short last line leaves a tail that no whole block covers.
+    std::string text;
+    for (int k = 0; k < 600; ++k) text += "fourteen bytes\r\n";
+    text += "tail\r\n";
+    struct Case {
+        const char* name;
+        size_t at;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {"LF at the first byte", 0, LF},
+        {"CR in the second block", 17, CR},
+        {"LF past the first 4 KB", 4096 + 5, LF},
+        {"CR in the last full block", 600 * 16 - 3, CR},
+        {"LF in the tail", 600 * 16 + 1, LF},
+    };
+    const std::pair<const char*, LineBreakCount> counts[] = {{"byte by byte", lineBreaksIn},
+                                                             {"by blocks", lineBreaksInBlocks}};
+    for (const auto& [how, count] : counts) {
+        EXPECT_EQ(validateImage(DocumentImage(test::packedSpace(text).data()), count), ImageProblem::none) << how;
+        for (const Case& c : cases) {
+            std::vector<uint8_t> space = test::packedSpace(text);
+            space[textAddress + c.at] = c.byte;
+            EXPECT_EQ(validateImage(DocumentImage(space.data()), count), ImageProblem::strayLineBreak)
+                << c.name << ", counted " << how;
+        }
     }
 }
 
