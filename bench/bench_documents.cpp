@@ -32,10 +32,17 @@ private:
     uint32_t state_ = 20240601u;
 };
 
-size_t lineLength(Sequence& random, size_t lineNumber) {
+using LineLength = size_t (*)(Sequence& random, size_t lineNumber);
+
+size_t proseLineLength(Sequence& random, size_t lineNumber) {
     if (lineNumber % 11 == 10) return 0;                   // paragraph breaks
     if (lineNumber % 7 == 3) return 90 + random.next(80);  // wider than the screen
     return 30 + random.next(48);
+}
+
+size_t shortLineLength(Sequence& random, size_t lineNumber) {
+    if (lineNumber % 11 == 10) return 0;
+    return 12 + random.next(36);
 }
 
 using WordWriter = void (*)(std::string& line, std::string_view word, Sequence& random);
@@ -56,7 +63,7 @@ void colouredWord(std::string& line, std::string_view word, Sequence& random) {
     line += word;
 }
 
-std::string generate(size_t budget, WordWriter writeWord, std::string_view firstLine) {
+std::string generate(size_t budget, WordWriter writeWord, std::string_view firstLine, LineLength lineLength) {
     Sequence random;
     std::string text(firstLine);
     text += '\n';
@@ -102,11 +109,17 @@ size_t documentCost(std::string_view lfText) {
 }
 
 std::string plainDocument(size_t budget) {
-    return generate(budget, plainWord, "A generated plain document: words, long lines and paragraph breaks.");
+    return generate(budget, plainWord, "A generated plain document: words, long lines and paragraph breaks.",
+                    proseLineLength);
+}
+
+std::string shortLineDocument(size_t budget) {
+    return generate(budget, plainWord, "A generated plain document of short lines.", shortLineLength);
 }
 
 std::string colourDocument(size_t budget) {
-    return generate(budget, colouredWord, "~1FA generated document with a colour code before nearly every word.");
+    return generate(budget, colouredWord, "~1FA generated document with a colour code before nearly every word.",
+                    proseLineLength);
 }
 
 std::string uniqueSearchWord(std::string_view text, size_t skipLines) {

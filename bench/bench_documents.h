@@ -20,6 +20,9 @@ size_t documentCost(std::string_view lfText);
 std::string plainDocument(size_t budget);
 // As plainDocument, with a colour code before nearly every word and now and then a literal tilde.
 std::string colourDocument(size_t budget);
+// Shorter lines of words, none wider than the screen: 1,000 bytes of them fill the first screen,
+// so that texts of every size show the same amount of it.
+std::string shortLineDocument(size_t budget);
 
 // A word of `text` found in one line only (ignoring letter case, as a substring), at least
 // eight letters long, in a line past the first `skipLines`; empty when there is none.

@@ -347,7 +347,7 @@ int run(const Options& options) {
     if (instructions)
         for (const size_t size : {size_t(1000), size_t(16000), size_t(60000)}) {
             progress("first screen of a plain text of " + std::to_string(size) + " bytes under callgrind");
-            const std::string sized = plainDocument(std::min(size, budget));
+            const std::string sized = shortLineDocument(std::min(size, budget));
             const std::string file = options.workFolder + "/plain-" + std::to_string(size) + ".txt";
             const std::string viewer = options.workFolder + "/plain-" + std::to_string(size) + "-viewer";
             if (!writeFile(file, sized) || !pack(paths, sizedStub, file, viewer)) return 1;

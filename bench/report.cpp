@@ -456,8 +456,8 @@ void quitTable(std::ostringstream& out, const BenchResult& result) {
 // Instructions to the first screen as the text grows: generated plain texts, the static viewer.
 void firstScreenBySizeTable(std::ostringstream& out, const BenchResult& result) {
     if (result.firstScreenBySize.empty()) return;
-    out << "Instructions to the first complete screen of generated plain texts (callgrind; selfdoc as the static "
-           "viewer where it is built):\n\n"
+    out << "Instructions to the first complete screen of generated plain texts of short lines, which fill the "
+           "first screen at every size (callgrind; selfdoc as the static viewer where it is built):\n\n"
         << "| text bytes with CR LF | selfdoc | less | ratio |\n|--:|--:|--:|--:|\n";
     for (const FirstScreenAtSize& at : result.firstScreenBySize)
         out << "| " << grouped(at.bytes) << " | " << optionalCount(asDouble(at.selfdoc)) << " | " << optionalCount(asDouble(at.less))
