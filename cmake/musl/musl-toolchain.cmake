@@ -40,7 +40,10 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
 # musl applies no RELRO in a static executable; the segment's page alignment was padding only.
 string(JOIN " " CMAKE_EXE_LINKER_FLAGS_INIT
   -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o ${crt_begin}
-  -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,-z,norelro -Wl,--build-id=none -s)
+  -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,-z,norelro -Wl,--build-id=none -s
+  # The data goes on in the file right after the code: with the common page size at its
+  # default, the linker may pad the file to a page boundary (up to 4 KB) to save a page of memory.
+  -Wl,-z,common-page-size=64)
 # The stub is a static executable at a fixed address, its code optimised across its objects.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 set(CMAKE_CXX_STANDARD_LIBRARIES "-L${musl_lib} -lc ${libgcc} ${crt_end} ${musl_lib}/crtn.o")
