@@ -33,6 +33,10 @@
 namespace selfdoc::bench {
 namespace {
 
+// Starts of the viewer, each straight to quit, for the first screen on a terminal that answers
+// the background's question.
+constexpr int firstScreenStarts = 9;
+
 struct Options {
     bool smoke = false;
     bool instructions = true;
@@ -151,7 +155,7 @@ bool mostAvailable() { return e2e::runWithoutTerminal({"sh", "-c", "command -v m
 
 ViewerResult measure(const std::string& textName, const Program& program, const std::vector<KeyAction>& script,
                      const Options& options, bool instructions) {
-    ViewerResult result{program, {}, std::nullopt, std::nullopt};
+    ViewerResult result{program, {}, {}, std::nullopt, std::nullopt};
     progress(program.label + ": key script");
     result.run = runScript(program, script, ownProgram(), options.workFolder);
     if (!result.run.problem.empty()) progress(program.label + ": " + result.run.problem);
@@ -321,7 +325,12 @@ int run(const Options& options) {
                 progress(program.label + ": key script");
                 ViewerResult viewer{program,
                                     runScript(program, keyScript(kind, shape, text.search), ownProgram(), options.workFolder),
-                                    std::nullopt, std::nullopt};
+                                    {}, std::nullopt, std::nullopt};
+                // Whether the background's answer is in by the first screen varies from start to start.
+                if (kind == ViewerKind::selfdoc)
+                    for (int start = 0; start < firstScreenStarts; ++start)
+                        viewer.startBytesOverStarts.push_back(
+                            runScript(program, {quitAction(kind)}, ownProgram(), options.workFolder).startBytes);
                 if (!viewer.run.problem.empty()) progress(program.label + ": " + viewer.run.problem);
                 return viewer;
             };

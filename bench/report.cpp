@@ -1,6 +1,7 @@
 // The benchmark's tables in Markdown, its goals, and the whole result as one JSON line.
 #include "bench/report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -169,6 +170,23 @@ void figureTable(std::ostringstream& out, const BenchResult& result) {
             << shown(row.theirs, row.decimals) << " | " << ratio(row.mine, row.theirs) << " |\n";
 }
 
+// The first screen's bytes: the median over repeated starts where there were some, else the one run's.
+double firstScreenBytes(const ViewerResult& viewer) {
+    std::vector<size_t> starts = viewer.startBytesOverStarts;
+    if (starts.empty()) return double(viewer.run.startBytes);
+    std::sort(starts.begin(), starts.end());
+    return double(starts[starts.size() / 2]);
+}
+
+// The first screen's bytes as the table shows them: with the range over the starts.
+std::string firstScreenCell(const ViewerResult& viewer) {
+    const std::vector<size_t>& starts = viewer.startBytesOverStarts;
+    if (starts.empty()) return grouped(viewer.run.startBytes);
+    const auto [fewest, most] = std::minmax_element(starts.begin(), starts.end());
+    return count(firstScreenBytes(viewer)) + " (" + grouped(*fewest) + "-" + grouped(*most) + " over " +
+           std::to_string(starts.size()) + " starts)";
+}
+
 // Bytes per key beside less on a terminal type without bce, and the floor its black cells set.
 void otherTerminalTable(std::ostringstream& out, const TerminalTexts& terminal) {
     out << "| text | key (n) on " << terminal.term << " | bytes/key avg (max), selfdoc | less | ratio "
@@ -177,9 +195,10 @@ void otherTerminalTable(std::ostringstream& out, const TerminalTexts& terminal) 
         const ScriptRun& mine = text.selfdoc.run;
         const double lessStart = text.less ? double(text.less->run.startBytes) : 0;  // 0: not measured
         const double floorStart = mine.firstScreenCellsWithoutBackColourErase;
-        out << "| " << text.name << " | first screen | " << grouped(mine.startBytes) << " | "
-            << (text.less ? count(lessStart) : "-") << " | " << ratio(double(mine.startBytes), lessStart) << " | "
-            << count(floorStart) << " | " << ratio(double(mine.startBytes), floorStart) << " |\n";
+        const double start = firstScreenBytes(text.selfdoc);
+        out << "| " << text.name << " | first screen | " << firstScreenCell(text.selfdoc) << " | "
+            << (text.less ? count(lessStart) : "-") << " | " << ratio(start, lessStart) << " | " << count(floorStart)
+            << " | " << ratio(start, floorStart) << " |\n";
         for (const std::string& group : groupOrder()) {
             const GroupFigures f = figuresOf(mine, group);
             const GroupFigures theirs = text.less ? figuresOf(text.less->run, group) : GroupFigures{};
@@ -248,8 +267,8 @@ void terminalGoals(std::ostringstream& out, const BenchResult& result) {
         std::vector<std::string> shortfalls;
         for (const TextResult& text : terminal.texts) {
             if (!text.less) continue;
-            if (text.selfdoc.run.startBytes > text.less->run.startBytes)
-                shortfalls.push_back(text.name + " first screen " + grouped(text.selfdoc.run.startBytes) + " > " +
+            if (firstScreenBytes(text.selfdoc) > double(text.less->run.startBytes))
+                shortfalls.push_back(text.name + " first screen " + count(firstScreenBytes(text.selfdoc)) + " > " +
                                      grouped(text.less->run.startBytes));
             for (const char* group : movementGroups) {
                 const GroupFigures mine = figuresOf(text.selfdoc.run, group), theirs = figuresOf(text.less->run, group);

@@ -18,6 +18,9 @@ namespace selfdoc::bench {
 struct ViewerResult {
     Program program;
     ScriptRun run;
+    // The first screen's bytes over repeated starts, where the terminal answers a question that
+    // the first screen uses if the answer is in by then; empty where it was started once.
+    std::vector<size_t> startBytesOverStarts;
     std::optional<InstructionRun> instructions;
     std::optional<StartupTimes> startup;
 };
