@@ -465,11 +465,11 @@ void Terminal::watchOutput() {
         if (rest.starts_with(protocolQuestion) && options_.keyboardProtocol)
             answer("\x1B[?" + std::to_string(keyboardFlags_[screen]) + "u");
         if (rest.starts_with(backgroundQuestion) && options_.defaultBackground) {
-            char answer[64];
+            char reply[64];
             const uint32_t rgb = *options_.defaultBackground;
-            std::snprintf(answer, sizeof answer, "\x1B]11;rgb:%02x%02x/%02x%02x/%02x%02x\x1B\\", rgb >> 16 & 0xFF,
+            std::snprintf(reply, sizeof reply, "\x1B]11;rgb:%02x%02x/%02x%02x/%02x%02x\x1B\\", rgb >> 16 & 0xFF,
                           rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, rgb & 0xFF);
-            this->answer(answer);
+            answer(reply);
         }
         if (rest.starts_with(attributesQuestion)) answer("\x1B[?1;2c");  // as libvterm answers it
     }
